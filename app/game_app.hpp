@@ -1,0 +1,26 @@
+#pragma once
+// The running game of the executable: makes the World, registers the scenes, opens the first one
+// and steps frames until the player or --quit-after ends it. Headless for now: the world runs
+// without a window, a fixed frame time per step.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Registers the game's scenes in build-index order.
+void RegisterScenes(engine::World& world);
+
+// Runs the game; returns the process exit code.
+int RunGame(const Options& options, std::ostream& out);
+
+// The whole executable: parses the command line and runs. Used by main() and end-to-end tests.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `hearthwick`: what the player or a test asked for. Parsing never exits the
+// process; the caller gets an exit code and the text to print.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> quitAfterFrames;  // frames, then quit
+    std::filesystem::path dataDir;        // the preference store's folder
+    uint64_t seed = 0;
+    double speed = 0.0;  // headless pacing: 0 as fast as possible, 1 real time, 2 twice as fast
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // set when the game should run
+    int exitCode = 0;                // when it should not: 0 for --help, 2 for a usage error
+    std::string output;              // help or error text to print
+};
+
+// The default data folder: $XDG_DATA_HOME/hearthwick, else ~/.local/share/hearthwick.
+std::filesystem::path DefaultDataDir();
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace app

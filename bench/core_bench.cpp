@@ -1,0 +1,120 @@
+// The engine core against hand-written equivalents, measured in the same run:
+//   update_dispatch: Update() sent to 10,000 components by the World's frame, against a plain
+//                    loop of virtual calls over the same number of objects;
+//   routines:        10,000 routines that each wait and resume every frame, against 10,000
+//                    hand-written timer callbacks;
+//   bytes_per_wait:  bytes allocated per wait once the routines are running.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kCount = 10000;
+constexpr float kDt = 0.01f;
+
+engine::WorldOptions Quiet() {
+    engine::WorldOptions o;
+    o.logToStderr = false;
+    return o;
+}
+
+struct Ticker : engine::Component {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainTicker : PlainBase {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+void BM_UpdateDispatch(benchmark::State& state) {
+    engine::World world(Quiet());
+    for (int i = 0; i < kCount; ++i) world.CreateObject("T").AddComponent<Ticker>();
+    std::vector<std::unique_ptr<PlainBase>> plain;
+    for (int i = 0; i < kCount; ++i) plain.push_back(std::make_unique<PlainTicker>());
+    world.Step(kDt);  // starts them
+
+    double engineSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        world.Step(kDt);
+        auto t1 = Clock::now();
+        for (auto& p : plain) p->Update();
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["engine_us"] = engineSeconds * 1e6 / state.iterations();
+    state.counters["plain_us"] = plainSeconds * 1e6 / state.iterations();
+    state.counters["ratio"] = engineSeconds / plainSeconds;
+}
+BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
+
+struct Host : engine::Component {};
+
+engine::Routine Loop(int& counter) {
+    for (;;) {
+        co_await engine::Wait(kDt);
+        ++counter;
+    }
+}
+
+// The hand-written equivalent: each timer keeps a due time and a callback that re-arms it.
+struct Timer {
+    double due;
+    void (*fn)(Timer&, double now);
+    int* counter;
+};
+void Rearm(Timer& t, double now) {
+    ++*t.counter;
+    t.due = now + kDt;
+}
+
+void BM_Routines(benchmark::State& state) {
+    engine::World world(Quiet());
+    Host& host = *world.CreateObject("Host").AddComponent<Host>();
+    int routineCount = 0, timerCount = 0;
+    for (int i = 0; i < kCount; ++i) host.StartRoutine(Loop(routineCount));
+    std::vector<Timer> timers(kCount, Timer{kDt, &Rearm, &timerCount});
+    double now = 0;
+    for (int i = 0; i < 3; ++i) world.Step(kDt);  // warm up the queues
+
+    double engineSeconds = 0, plainSeconds = 0;
+    const size_t bytesBefore = bench::AllocatedBytes();
+    const int resumesBefore = routineCount;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        world.Step(kDt);
+        auto t1 = Clock::now();
+        now += kDt;
+        for (auto& t : timers)
+            if (t.due <= now + 1e-6) t.fn(t, now);
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double waits = routineCount - resumesBefore;
+    state.counters["engine_us"] = engineSeconds * 1e6 / state.iterations();
+    state.counters["callbacks_us"] = plainSeconds * 1e6 / state.iterations();
+    state.counters["ratio"] = engineSeconds / plainSeconds;
+    state.counters["bytes_per_wait"] =
+        waits > 0 ? static_cast<double>(bench::AllocatedBytes() - bytesBefore) / waits : 0.0;
+    benchmark::DoNotOptimize(timerCount);
+}
+BENCHMARK(BM_Routines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "game/flow/player_data.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/prefs/pref_store.hpp"
+
+namespace game {
+
+namespace {
+
+engine::World& CurrentWorld() { return *engine::World::Current(); }
+engine::PrefStore& Prefs() { return CurrentWorld().Prefs(); }
+
+// The key of `index` in `list`, or empty (with a log line) when the index is outside it.
+template <size_t N>
+std::string_view KeyAt(const std::array<std::string_view, N>& list, int index, const char* what) {
+    if (index >= 0 && static_cast<size_t>(index) < N) return list[index];
+    CurrentWorld().GetLog().Error("[PlayerData] {} index {} is outside 0..{}", what, index, N - 1);
+    return {};
+}
+
+}  // namespace
+
+int PlayerData::CurrentLevelOfMode(int modexIndex) {
+    const auto key = KeyAt(Levels, modexIndex, "mode");
+    return key.empty() ? 0 : Prefs().GetInt(key, 0);
+}
+
+void PlayerData::IncrementLevel(int modexIndex) {
+    const auto key = KeyAt(Levels, modexIndex, "mode");
+    if (!key.empty()) Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
+}
+
+bool PlayerData::IsModeUnlocked(int modeIndex) {
+    const auto key = KeyAt(Modes, modeIndex, "mode");
+    return !key.empty() && Prefs().GetInt(key, 0) == 1;
+}
+
+void PlayerData::UnlockMode(int modeIndex) {
+    const auto key = KeyAt(Modes, modeIndex, "mode");
+    if (key.empty()) return;
+    Prefs().SetInt(key, 1);
+    Prefs().SetInt(keys::SelectedMode, 1);
+}
+
+int PlayerData::GetAdCount(int modeIndex) {
+    const auto key = KeyAt(ModeAds, modeIndex, "ad count");
+    return key.empty() ? 0 : Prefs().GetInt(key, 0);
+}
+
+void PlayerData::IncrementAdCount(int modeIndex) {
+    const auto key = KeyAt(ModeAds, modeIndex, "ad count");
+    if (!key.empty()) Prefs().SetInt(key, GetAdCount(modeIndex) + 1);
+}
+
+void PlayerData::ResetAdCount(int modeIndex) {
+    const auto key = KeyAt(ModeAds, modeIndex, "ad count");
+    if (!key.empty()) Prefs().SetInt(key, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "platform/core/event.hpp"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace engine {
+
+namespace detail {
+SceneObject* EventObject(const EventArgument& a) {
+    if (auto* r = std::get_if<Ref<SceneObject>>(&a)) return r->Get();
+    return nullptr;
+}
+}  // namespace detail
+
+Event::ListenerId Event::AddListener(std::function<void()> fn) {
+    listeners_.push_back({next_, std::move(fn)});
+    return next_++;
+}
+
+void Event::RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Event::RemoveAllListeners() { listeners_.clear(); }
+
+static bool ArgumentFits(ArgKind kind, const EventArgument& a) {
+    switch (kind) {
+        case ArgKind::None: return true;
+        case ArgKind::Int: return std::holds_alternative<int>(a);
+        case ArgKind::Float: return std::holds_alternative<float>(a);
+        case ArgKind::Bool: return std::holds_alternative<bool>(a);
+        case ArgKind::String: return std::holds_alternative<std::string>(a);
+        case ArgKind::Object: return std::holds_alternative<Ref<SceneObject>>(a);
+    }
+    return false;
+}
+
+void Event::Invoke() const {
+    for (const EventCall& call : calls) {
+        SceneObject* o = call.object.Get();
+        World* world = o ? &o->GetWorld() : World::Current();
+        const TypeInfo* type = TypeRegistry::Instance().Find(call.component);
+        Component* c = o && type ? o->GetComponent(*type) : nullptr;
+        const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
+        if (!c || !m || !m->invoke || !ArgumentFits(m->arg, call.argument)) {
+            if (world)
+                world->GetLog().Warning("event call {}.{} on {} skipped: target missing",
+                                        call.component, call.method,
+                                        o ? o->Path() : std::string("a missing object"));
+            continue;
+        }
+        try {
+            m->invoke(*c, call.argument);
+        } catch (...) {
+            world->ReportHookException(*c, call.method.c_str(), std::current_exception());
+        }
+    }
+    // A listener may remove listeners while it runs: iterate over a copy.
+    const std::vector<Listener> listeners = listeners_;
+    for (const Listener& l : listeners) l.fn();
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "platform/core/scene_manager.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/world.hpp"
+
+namespace engine {
+
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+constexpr float kAsyncStep = 0.3f;  // progress per frame of an asynchronous load
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+int SceneManager::Register(std::string name, SceneBuilder builder) {
+    const int existing = IndexOf(name);
+    if (existing >= 0) {
+        scenes_[existing].builder = std::move(builder);
+        return existing;
+    }
+    scenes_.push_back({std::move(name), std::move(builder)});
+    return static_cast<int>(scenes_.size()) - 1;
+}
+
+int SceneManager::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (SameName(scenes_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    const int index = IndexOf(name);
+    if (index < 0) {
+        world_.GetLog().Error("scene '{}' is not in the build", name);
+        return false;
+    }
+    pending_ = index;
+    return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        world_.GetLog().Error("scene build index {} is out of range (0..{})", buildIndex,
+                              SceneCount() - 1);
+        return false;
+    }
+    pending_ = buildIndex;
+    return true;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsyncMutable(std::string_view name) {
+    const int index = IndexOf(name);
+    if (index < 0) {
+        world_.GetLog().Error("scene '{}' is not in the build", name);
+        return nullptr;
+    }
+    async_ = std::make_shared<AsyncLoad>();
+    async_->scene = scenes_[index].name;
+    asyncIndex_ = index;
+    return async_;
+}
+
+std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+    return LoadSceneAsyncMutable(name);
+}
+
+void SceneManager::ReloadActiveScene() {
+    if (activeIndex_ >= 0) pending_ = activeIndex_;
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name) {
+    const int index = IndexOf(name);
+    if (index < 0) {
+        world_.GetLog().Error("scene '{}' is not in the build", name);
+        return false;
+    }
+    return Switch(index);
+}
+
+bool SceneManager::Switch(int index) {
+    world_.UnloadSceneObjects();
+    activeIndex_ = index;
+    activeName_ = scenes_[index].name;
+    world_.BeginBatch();
+    bool ok = false;
+    try {
+        ok = scenes_[index].builder(world_);
+    } catch (const std::exception& e) {
+        world_.GetLog().Error("scene '{}' failed to build: {}", activeName_, e.what());
+    }
+    world_.EndBatch();
+    if (!ok) world_.GetLog().Error("scene '{}' did not load", activeName_);
+    for (auto& fn : loaded_) fn(activeName_);
+    return ok;
+}
+
+void SceneManager::ProcessFrame() {
+    if (pending_) {
+        const int index = *pending_;
+        pending_.reset();
+        async_.reset();  // a direct load wins over an asynchronous one in progress
+        Switch(index);
+        return;
+    }
+    if (!async_) return;
+    if (async_->progress < 0.9f) {
+        async_->progress = std::min(0.9f, async_->progress + kAsyncStep);
+        return;
+    }
+    if (!async_->allowSceneActivation) return;
+    std::shared_ptr<AsyncLoad> done = std::move(async_);
+    Switch(asyncIndex_);
+    done->progress = 1.0f;
+    done->isDone = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#pragma once
+// SceneObject: a node of the scene tree with a name, tag, layer, active flag, Transform, children
+// and components. Its parent owns it (the World owns the roots); it owns its children and its
+// components. Destroy() is deferred to the end of the frame; until then the object still works.
+// Deactivating an object deactivates its whole subtree and stops the routines running on it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/transform.hpp"
+
+namespace engine {
+
+class SceneObject : public EngineObject {
+public:
+    explicit SceneObject(std::string name);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    SceneObject* Parent() const { return parent_; }
+    SceneObject& Root();
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
+    // Moves this object under `parent` (null: to the roots). With worldPositionStays the world
+    // pose is kept, otherwise the local pose is.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    bool IsChildOf(const SceneObject& ancestor) const;
+
+    // A child by relative path ("Arm/Hand"), inactive ones included.
+    SceneObject* Find(std::string_view relativePath) const;
+    // The absolute path, "/Root/Child".
+    std::string Path() const;
+
+    // Components.
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(std::make_unique<T>(), TypeOf<T>()));
+    }
+    Component* AddComponent(const TypeInfo& type);
+    Component* AddComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (includeInactive || ch->activeSelf_)
+                if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* GetComponent(const TypeInfo& type) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    bool IsDestroying() const { return destroying_; }
+    bool KeptAcrossLoads() const { return keepAcrossLoads_; }
+
+private:
+    friend class World;
+    friend class Component;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        for (auto& ch : children_)
+            if (includeInactive || ch->activeSelf_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool keepAcrossLoads_ = false;
+    bool inBatch_ = false;  // created inside a batch whose lifecycle has not run yet
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

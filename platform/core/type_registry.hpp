@@ -1,0 +1,89 @@
+#pragma once
+// Component types by name. Each component type has one TypeInfo, made the first time it is asked
+// for: its name, how to create and copy one, how to remap the references inside a copy, and which
+// per-frame hooks it overrides (a type without Update is never put on the update list).
+// ENGINE_REGISTER_COMPONENT(T) in a .cpp makes T creatable by name (content files name types).
+// The registry holds type descriptions only, never game state.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/event.hpp"
+#include "platform/core/reflect.hpp"
+
+namespace engine {
+
+class Component;
+class EngineObject;
+
+// A public method that content may call (button handlers, animation and timeline events):
+// no argument, or one int, float, bool, string or scene object.
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    // Calls the method; the argument holds the alternative that `arg` names.
+    void (*invoke)(Component&, const EventArgument&) = nullptr;
+};
+
+// Maps objects of a cloned tree to their copies.
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual EngineObject* Map(EngineObject* source) const = 0;
+};
+
+struct TypeInfo {
+    std::string name;
+    const std::type_info* cppType = nullptr;
+    std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    void (*remapRefs)(Component&, const RefRemap&) = nullptr;
+    bool (*isInstance)(const Component&) = nullptr;  // this type or one derived from it
+    std::vector<MethodInfo> methods;  // described public methods with a supported signature
+    const MethodInfo* FindMethod(std::string_view method) const {
+        for (auto& m : methods)
+            if (m.name == method) return &m;
+        return nullptr;
+    }
+    bool hasUpdate = false;
+    bool hasLateUpdate = false;
+    bool hasFixedUpdate = false;
+    // Room for other layers (content fields, editors) to attach their own per-type tables.
+    std::unordered_map<std::string, std::shared_ptr<void>> extensions;
+};
+
+std::string ShortTypeName(const std::type_info& type);
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+    void Add(TypeInfo* info);
+    const TypeInfo* Find(std::string_view name) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    std::vector<TypeInfo*> types_;
+};
+
+template <class T>
+TypeInfo& TypeOf();
+
+template <class T>
+bool RegisterComponent() {
+    TypeRegistry::Instance().Add(&TypeOf<T>());
+    return true;
+}
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+#define ENGINE_REGISTER_COMPONENT(T)                                       \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = \
+        ::engine::RegisterComponent<T>()

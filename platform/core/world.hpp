@@ -1,0 +1,167 @@
+#pragma once
+// World: one running game — its clock, services, the loaded scene and the objects that survive
+// scene loads. The app makes one; every test makes its own. The only global is the world made
+// current (World::Current), for the few static entry points the game needs.
+//
+// Frame order (Step): input → dispatcher → pending OnStarts → fixed steps (physics, triggers,
+// FixedUpdate) → Update → routines due → delayed calls due → tweens → animation → navigation →
+// LateUpdate → end-of-frame routines → destruction → scene switch → preference flush.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/log.hpp"
+#include "platform/core/object_table.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/service.hpp"
+#include "platform/time/scheduler.hpp"
+#include "platform/time/time.hpp"
+
+namespace engine {
+
+class PrefStore;
+class Input;
+
+struct WorldOptions {
+    uint64_t seed = 0;
+    // Where the preference store lives; empty keeps preferences in memory (tests).
+    std::filesystem::path dataDir;
+    bool logToStderr = true;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world, for static entry points of the game. Null when none is current.
+    static World* Current();
+    void MakeCurrent();
+
+    Log& GetLog() { return log_; }
+    Random& GetRandom() { return random_; }
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+    SceneManager& Scenes() { return scenes_; }
+    PrefStore& Prefs() { return *prefs_; }
+    Input& GetInput() { return *input_; }
+    ObjectTable& Objects() { return objects_; }
+    const ObjectTable& Objects() const { return objects_; }
+
+    template <class T>
+    T& Get() {
+        auto it = services_.find(typeid(T));
+        if (it != services_.end()) return *static_cast<T*>(it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        services_.emplace(typeid(T), &ref);
+        serviceOrder_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* Find() {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of `source` with its children and components; references inside the copy that
+    // named objects of the source tree name their copies. The copy keeps the source's local pose.
+    SceneObject& Clone(const SceneObject& source, SceneObject* parent = nullptr);
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void KeepAcrossLoads(SceneObject& object);
+
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
+    // "/Root/Child/Leaf"; inactive objects included.
+    SceneObject* FindByPath(std::string_view path) const;
+    SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+
+    // Objects created between BeginBatch and EndBatch get their OnCreate/OnEnable at EndBatch,
+    // in creation order, so a whole scene or clone is built before any of it runs.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // Runs one frame of `realSeconds` real time.
+    void Step(float realSeconds);
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Called by the scene manager: destroys every object not kept across loads, at once.
+    void UnloadSceneObjects();
+
+    // Engine internals used by SceneObject and Component.
+    void OnComponentAdded(Component& c);
+    void OnActivated(SceneObject& object);
+    void OnDeactivated(SceneObject& object);
+    void OnComponentEnabledChanged(Component& c);
+    template <class F>
+    void Guard(Component& c, const char* hook, F&& f);
+    void ReportHookException(Component& c, const char* hook, std::exception_ptr e);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(EngineObject& o);
+    void Unregister(EngineObject& o) { objects_.Unregister(o.id_); }
+    void ActivateOne(SceneObject& o);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void ProcessDestroyQueue();
+    void DestroyTreeNow(SceneObject& o);
+    void RunDestroyCallbacks(SceneObject& o);
+    void UnregisterTree(SceneObject& o);
+    void DestroyComponentNow(Component& c);
+    void RunPhase(FramePhase phase);
+
+    WorldOptions options_;
+    Log log_;
+    Random random_;
+    Time time_;
+    ObjectTable objects_;
+    Scheduler scheduler_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Input> input_;
+    SceneManager scenes_;
+    std::unordered_map<std::type_index, Service*> services_;
+    std::vector<std::unique_ptr<Service>> serviceOrder_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> update_, lateUpdate_, fixedUpdate_;
+    bool listsDirty_ = false;
+    std::vector<ObjectTable::Id> pendingStart_;
+    std::vector<ObjectTable::Id> destroyQueue_;
+    std::vector<ObjectTable::Id> batch_;
+    int batchDepth_ = 0;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class F>
+void World::Guard(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        ReportHookException(c, hook, std::current_exception());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include <filesystem>
+
+#include "platform/core/world.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "support/world_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Counter : Component {
+    static inline int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+
+class Scenes : public testing_support::WorldTest {
+protected:
+    Scenes() {
+        world.Scenes().Register("MainMenu", [](World& w) {
+            w.CreateObject("Menu").AddComponent<Counter>();
+            return true;
+        });
+        world.Scenes().Register("InApp", [](World& w) {
+            w.CreateObject("Wardrobe").AddComponent<Counter>();
+            return true;
+        });
+        Counter::destroyed = 0;
+    }
+};
+
+TEST_F(Scenes, LoadsByNameIgnoringCaseAndByIndexAtTheEndOfTheFrame) {
+    SceneManager& s = world.Scenes();
+    EXPECT_EQ(s.IndexOf("inapp"), 1);
+    ASSERT_TRUE(s.LoadSceneNow("MainMenu"));
+    EXPECT_NE(world.FindByName("Menu"), nullptr);
+
+    EXPECT_TRUE(s.LoadScene("inapp"));
+    EXPECT_NE(world.FindByName("Menu"), nullptr) << "the switch waits for the end of the frame";
+    Step();
+    EXPECT_EQ(world.FindByName("Menu"), nullptr);
+    EXPECT_NE(world.FindByName("Wardrobe"), nullptr);
+    EXPECT_EQ(s.ActiveSceneName(), "InApp");
+    EXPECT_EQ(Counter::destroyed, 1);
+
+    EXPECT_TRUE(s.LoadScene(0));
+    Step();
+    EXPECT_EQ(s.ActiveSceneIndex(), 0);
+    EXPECT_FALSE(s.LoadScene("Nowhere"));
+    EXPECT_FALSE(s.LoadScene(7));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 'Nowhere' is not in the build"));
+}
+
+TEST_F(Scenes, PersistentObjectsSurviveLoadsAndTheRestIsDropped) {
+    world.Scenes().LoadSceneNow("MainMenu");
+    SceneObject& ads = world.CreateObject("AdManager");
+    SceneObject& child = world.CreateObject("Child", &ads);
+    world.KeepAcrossLoads(child);  // keeps its whole root
+    world.Scenes().ReloadActiveScene();
+    Step();
+    EXPECT_EQ(world.FindByName("AdManager"), &ads);
+    EXPECT_EQ(world.Roots().size(), 2u);
+    EXPECT_EQ(Counter::destroyed, 1);
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressOverSeveralFrames) {
+    world.Scenes().LoadSceneNow("MainMenu");
+    auto op = world.Scenes().LoadSceneAsyncMutable("InApp");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    float last = op->progress;
+    int frames = 0;
+    while (op->progress < 0.9f && frames < 100) {
+        Step();
+        EXPECT_GT(op->progress, last);
+        last = op->progress;
+        ++frames;
+    }
+    EXPECT_GE(frames, 2);
+    Step(3);
+    EXPECT_FALSE(op->isDone) << "held until activation is allowed";
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainMenu");
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "InApp");
+}
+
+TEST(WorldPrefs, PreferencesSurviveARestartOnAFileAndAGarbageFileIsSetAside) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("hw-world-prefs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    WorldOptions o;
+    o.dataDir = dir;
+    o.logToStderr = false;
+    {
+        World w(o);
+        w.Prefs().SetInt("TotalCoins", 400);
+        w.Prefs().SetFloat("MusicOnPref", 0.25f);
+        w.Step(0.016f);  // the end of the frame commits
+    }
+    {
+        World w(o);
+        EXPECT_EQ(w.Prefs().GetInt("TotalCoins"), 400);
+        EXPECT_FLOAT_EQ(w.Prefs().GetFloat("MusicOnPref", 1.0f), 0.25f);
+        w.Prefs().SetInt("SelectedLevels", 3);
+    }  // and so does the end of the world
+    {
+        World w(o);
+        EXPECT_EQ(w.Prefs().GetInt("SelectedLevels"), 3);
+    }
+    {
+        std::FILE* f = std::fopen((dir / "prefs.db").c_str(), "wb");
+        std::fputs("this is not a database, just garbage bytes of a broken save", f);
+        std::fclose(f);
+    }
+    World w(o);
+    LogCapture cap(w.GetLog());
+    EXPECT_EQ(w.Prefs().GetInt("TotalCoins"), 0) << "starts from defaults";
+    int setAside = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.db.damaged-") == 0) ++setAside;
+    EXPECT_EQ(setAside, 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
