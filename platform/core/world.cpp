@@ -22,6 +22,7 @@ World::World(WorldOptions options)
       input_(std::make_unique<Input>()),
       scenes_(*this) {
     log_.SetStderr(options_.logToStderr);
+    input_->MakeDefaultBindings();
     prefs_ = options_.dataDir.empty() ? PrefStore::InMemory(log_)
                                       : PrefStore::OpenFile(options_.dataDir / "prefs.db", log_);
 }
@@ -62,6 +63,10 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 void World::OnComponentAdded(Component& c) {
     Register(c);
     SceneObject& o = c.Object();
+    if (batchDepth_ > 0 && !o.inBatch_) {
+        batch_.push_back(o.Id());  // its new components start with the rest of the batch
+        return;
+    }
     if (o.inBatch_ || !o.ActiveInHierarchy()) return;
     Guard(c, "OnCreate", [&] {
         c.created_ = true;

@@ -23,8 +23,8 @@ struct Wiring : Component {
     Ref<Door> childDoor;
     Ref<SceneObject> outside;
     std::vector<Link> links;
-    int created = 0;
-    void OnCreate() override { ++created; }
+    static inline int creates = 0;
+    void OnCreate() override { ++creates; }
     BOOST_DESCRIBE_CLASS(Wiring, (), (self, childDoor, outside, links), (), ())
 };
 
@@ -49,6 +49,7 @@ TEST_F(Objects, RefToADestroyedObjectTestsFalseAndItsSlotIsNotConfused) {
 }
 
 TEST_F(Objects, CloneCopiesTheTreeAndRemapsReferencesInsideIt) {
+    Wiring::creates = 0;
     world.BeginBatch();
     SceneObject& tpl = world.CreateObject("Template");
     tpl.SetTag("Pickup");
@@ -82,7 +83,7 @@ TEST_F(Objects, CloneCopiesTheTreeAndRemapsReferencesInsideIt) {
     EXPECT_EQ(cw->links[0].object.Get(), copyChild);
     EXPECT_EQ(cw->links[0].door.Get(), copyChild->GetComponent<Door>());
     EXPECT_EQ(cw->links[1].object.Get(), &outside);
-    EXPECT_EQ(cw->created, 1) << "the copy runs its own lifecycle, once";
+    EXPECT_EQ(Wiring::creates, 2) << "the copy runs its own lifecycle, once";
     EXPECT_EQ(w->childDoor.Get(), door) << "the source is untouched";
 }
 
