@@ -39,13 +39,14 @@ int RunGame(const Options& options, std::ostream& out) {
         world.Step(kHeadlessFrame);
         ++frames;
         if (options.speed > 0) {
-            const auto due = start + std::chrono::duration<double>(frames * kHeadlessFrame /
-                                                                   options.speed);
+            const auto due =
+                start + std::chrono::duration<double>(frames * kHeadlessFrame / options.speed);
             std::this_thread::sleep_until(due);
         }
     }
-    out << fmt::format("Hearthwick stopped after {} frames ({:.2f} s of game time) in scene \"{}\"\n",
-                       frames, world.GetTime().time, world.Scenes().ActiveSceneName());
+    out << fmt::format(
+        "Hearthwick stopped after {} frames ({:.2f} s of game time) in scene \"{}\"\n", frames,
+        world.GetTime().time, world.Scenes().ActiveSceneName());
     return 0;
 }
 

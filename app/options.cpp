@@ -21,8 +21,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     long quitAfter = 0;
     std::string dataDir = o.dataDir.string();
     cli.add_flag("--headless", o.headless, "Run without a window");
-    auto* quit =
-        cli.add_option("--quit-after", quitAfter, "Quit after N frames")->check(CLI::PositiveNumber);
+    auto* quit = cli.add_option("--quit-after", quitAfter, "Quit after N frames")
+                     ->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", dataDir, "Folder of the saved progress")->capture_default_str();
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--speed", o.speed,

@@ -10,8 +10,12 @@ std::atomic<std::size_t> gCount{0};
 }  // namespace
 
 namespace bench {
-std::size_t AllocatedBytes() { return gBytes.load(std::memory_order_relaxed); }
-std::size_t AllocationCount() { return gCount.load(std::memory_order_relaxed); }
+std::size_t AllocatedBytes() {
+    return gBytes.load(std::memory_order_relaxed);
+}
+std::size_t AllocationCount() {
+    return gCount.load(std::memory_order_relaxed);
+}
 }  // namespace bench
 
 void* operator new(std::size_t n) {
@@ -20,5 +24,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

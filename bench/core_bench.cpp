@@ -41,9 +41,11 @@ struct PlainTicker : PlainBase {
 
 void BM_UpdateDispatch(benchmark::State& state) {
     engine::World world(Quiet());
-    for (int i = 0; i < kCount; ++i) world.CreateObject("T").AddComponent<Ticker>();
+    for (int i = 0; i < kCount; ++i)
+        world.CreateObject("T").AddComponent<Ticker>();
     std::vector<std::unique_ptr<PlainBase>> plain;
-    for (int i = 0; i < kCount; ++i) plain.push_back(std::make_unique<PlainTicker>());
+    for (int i = 0; i < kCount; ++i)
+        plain.push_back(std::make_unique<PlainTicker>());
     world.Step(kDt);  // starts them
 
     double engineSeconds = 0, plainSeconds = 0;
@@ -51,7 +53,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
         auto t0 = Clock::now();
         world.Step(kDt);
         auto t1 = Clock::now();
-        for (auto& p : plain) p->Update();
+        for (auto& p : plain)
+            p->Update();
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -87,10 +90,12 @@ void BM_Routines(benchmark::State& state) {
     engine::World world(Quiet());
     Host& host = *world.CreateObject("Host").AddComponent<Host>();
     int routineCount = 0, timerCount = 0;
-    for (int i = 0; i < kCount; ++i) host.StartRoutine(Loop(routineCount));
+    for (int i = 0; i < kCount; ++i)
+        host.StartRoutine(Loop(routineCount));
     std::vector<Timer> timers(kCount, Timer{kDt, &Rearm, &timerCount});
     double now = 0;
-    for (int i = 0; i < 3; ++i) world.Step(kDt);  // warm up the queues
+    for (int i = 0; i < 3; ++i)
+        world.Step(kDt);  // warm up the queues
 
     double engineSeconds = 0, plainSeconds = 0;
     const size_t bytesBefore = bench::AllocatedBytes();

@@ -7,8 +7,12 @@ namespace game {
 
 namespace {
 
-engine::World& CurrentWorld() { return *engine::World::Current(); }
-engine::PrefStore& Prefs() { return CurrentWorld().Prefs(); }
+engine::World& CurrentWorld() {
+    return *engine::World::Current();
+}
+engine::PrefStore& Prefs() {
+    return CurrentWorld().Prefs();
+}
 
 // The key of `index` in `list`, or empty (with a log line) when the index is outside it.
 template <size_t N>

@@ -12,7 +12,7 @@
 namespace game {
 
 class PlayerData {
-public:
+  public:
     PlayerData() = delete;
 
     // Progress of a mode: the index of the highest level of it the player may play.
@@ -25,11 +25,10 @@ public:
     static void IncrementAdCount(int modeIndex);
     static void ResetAdCount(int modeIndex);
 
-private:
+  private:
     static constexpr std::array<std::string_view, 3> Levels{"CareerModeLevels", "PrankModeLevels",
                                                             "FamilyModeLevels"};
-    static constexpr std::array<std::string_view, 3> Modes{"CareerMode", "PrankMode",
-                                                           "FamilyMode"};
+    static constexpr std::array<std::string_view, 3> Modes{"CareerMode", "PrankMode", "FamilyMode"};
     static constexpr std::array<std::string_view, 4> ModeAds{"Mode1Ads", "Mode2Ads", "Mode3Ads",
                                                              "Mode4Ads"};
 };

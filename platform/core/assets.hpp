@@ -25,7 +25,7 @@ class World;
 
 template <class T>
 class Asset {
-public:
+  public:
     Asset() = default;
     Asset(std::string name, std::shared_ptr<const T> data)
         : name_(std::move(name)), data_(std::move(data)) {}
@@ -35,7 +35,7 @@ public:
     explicit operator bool() const { return data_ != nullptr; }
     const std::shared_ptr<const T>& Shared() const { return data_; }
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<const T> data_;
 };
@@ -57,19 +57,19 @@ struct AssetKind {
 };
 
 class AssetKinds {
-public:
+  public:
     static AssetKinds& Instance();
     void Add(AssetKind kind);
     const AssetKind* Find(std::string_view name) const;
     const AssetKind* Find(std::type_index type) const;
     const std::vector<AssetKind>& All() const { return kinds_; }
 
-private:
+  private:
     std::vector<AssetKind> kinds_;
 };
 
 class Assets : public Service {
-public:
+  public:
     explicit Assets(World&) {}
 
     template <class T>
@@ -92,7 +92,7 @@ public:
         return t != table_.end() && t->second.count(std::string(name)) > 0;
     }
 
-private:
+  private:
     std::map<std::type_index, std::map<std::string, std::shared_ptr<const void>>> table_;
 };
 

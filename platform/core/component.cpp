@@ -7,9 +7,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
 
-const Time& Component::GetTime() const { return world_->GetTime(); }
+const Time& Component::GetTime() const {
+    return world_->GetTime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -17,7 +21,9 @@ void Component::SetEnabled(bool enabled) {
     if (world_ && !object_->inBatch_) world_->OnComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return live_; }
+bool Component::IsActiveAndEnabled() const {
+    return live_;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!object_->ActiveInHierarchy() || destroying_) {
@@ -28,9 +34,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return world_->GetScheduler().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { world_->GetScheduler().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    world_->GetScheduler().Stop(handle);
+}
 
-void Component::StopAllRoutines() { world_->GetScheduler().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    world_->GetScheduler().StopAllOf(*this);
+}
 
 void Component::Invoke(std::string name, float delaySeconds, std::function<void()> fn) {
     world_->GetScheduler().Invoke(this, std::move(name), delaySeconds, 0.0, std::move(fn));
@@ -46,7 +56,9 @@ void Component::CancelInvoke(std::string_view name) {
     if (!name.empty()) world_->GetScheduler().CancelInvoke(this, name);
 }
 
-void Component::CancelInvoke() { world_->GetScheduler().CancelInvoke(this, {}); }
+void Component::CancelInvoke() {
+    world_->GetScheduler().CancelInvoke(this, {});
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     return world_->GetScheduler().IsInvoking(this, name);

@@ -30,7 +30,7 @@ class Collider;
 struct Time;
 
 class Component : public EngineObject {
-public:
+  public:
     Component() = default;
     // A copy carries the authored state (the enabled flag and the fields of the subclass); its
     // identity, owner and lifecycle state are fresh.
@@ -86,7 +86,7 @@ public:
     bool Started() const { return started_; }
     bool IsDestroying() const { return destroying_; }
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     friend class Scheduler;
@@ -116,11 +116,11 @@ struct MethodSig<void (C::*)()> {
     static constexpr bool kSupported = true;
     static constexpr ArgKind kind = ArgKind::None;
 };
-#define ENGINE_METHOD_SIG(ArgType, Kind)                    \
-    template <class C>                                      \
-    struct MethodSig<void (C::*)(ArgType)> {                \
-        static constexpr bool kSupported = true;            \
-        static constexpr ArgKind kind = ArgKind::Kind;      \
+#define ENGINE_METHOD_SIG(ArgType, Kind)               \
+    template <class C>                                 \
+    struct MethodSig<void (C::*)(ArgType)> {           \
+        static constexpr bool kSupported = true;       \
+        static constexpr ArgKind kind = ArgKind::Kind; \
     };
 ENGINE_METHOD_SIG(int, Int)
 ENGINE_METHOD_SIG(float, Float)
@@ -135,8 +135,8 @@ SceneObject* EventObject(const EventArgument& a);
 template <class T>
 void CollectMethods(std::vector<MethodInfo>& out) {
     if constexpr (boost::describe::has_describe_members<T>::value) {
-        using Fns = boost::describe::describe_members<
-            T, boost::describe::mod_public | boost::describe::mod_function>;
+        using Fns = boost::describe::describe_members<T, boost::describe::mod_public |
+                                                             boost::describe::mod_function>;
         boost::mp11::mp_for_each<Fns>([&](auto d) {
             using D = decltype(d);
             using P = decltype(D::pointer);
@@ -151,7 +151,8 @@ void CollectMethods(std::vector<MethodInfo>& out) {
                     if constexpr (k == ArgKind::Int) (self.*D::pointer)(std::get<int>(a));
                     if constexpr (k == ArgKind::Float) (self.*D::pointer)(std::get<float>(a));
                     if constexpr (k == ArgKind::Bool) (self.*D::pointer)(std::get<bool>(a));
-                    if constexpr (k == ArgKind::String) (self.*D::pointer)(std::get<std::string>(a));
+                    if constexpr (k == ArgKind::String)
+                        (self.*D::pointer)(std::get<std::string>(a));
                     if constexpr (k == ArgKind::Object) (self.*D::pointer)(EventObject(a));
                 };
                 out.push_back(std::move(m));

@@ -23,16 +23,24 @@ void Event::RemoveListener(ListenerId id) {
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
-void Event::RemoveAllListeners() { listeners_.clear(); }
+void Event::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 static bool ArgumentFits(ArgKind kind, const EventArgument& a) {
     switch (kind) {
-        case ArgKind::None: return true;
-        case ArgKind::Int: return std::holds_alternative<int>(a);
-        case ArgKind::Float: return std::holds_alternative<float>(a);
-        case ArgKind::Bool: return std::holds_alternative<bool>(a);
-        case ArgKind::String: return std::holds_alternative<std::string>(a);
-        case ArgKind::Object: return std::holds_alternative<Ref<SceneObject>>(a);
+        case ArgKind::None:
+            return true;
+        case ArgKind::Int:
+            return std::holds_alternative<int>(a);
+        case ArgKind::Float:
+            return std::holds_alternative<float>(a);
+        case ArgKind::Bool:
+            return std::holds_alternative<bool>(a);
+        case ArgKind::String:
+            return std::holds_alternative<std::string>(a);
+        case ArgKind::Object:
+            return std::holds_alternative<Ref<SceneObject>>(a);
     }
     return false;
 }
@@ -59,7 +67,8 @@ void Event::Invoke() const {
     }
     // A listener may remove listeners while it runs: iterate over a copy.
     const std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners) l.fn();
+    for (const Listener& l : listeners)
+        l.fn();
 }
 
 }  // namespace engine

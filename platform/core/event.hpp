@@ -31,7 +31,7 @@ struct EventCall {
 };
 
 class Event {
-public:
+  public:
     using ListenerId = int;
 
     std::vector<EventCall> calls;  // authored
@@ -56,7 +56,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(Event, (), (calls), (), ())
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         std::function<void()> fn;

@@ -21,7 +21,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     Log();
@@ -61,7 +61,7 @@ public:
 
     bool Wants(LogLevel level) const { return enabled_ && level >= minimum_; }
 
-private:
+  private:
     struct Entry {
         int id;
         Sink sink;
@@ -75,7 +75,7 @@ private:
 
 // Collects the lines written while it lives; used by tests to read what the game logged.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -88,7 +88,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     Log& log_;
     int id_;
     std::vector<LogLine> lines_;

@@ -12,7 +12,7 @@ namespace engine {
 class EngineObject;
 
 class ObjectTable {
-public:
+  public:
     struct Id {
         uint32_t slot = 0;
         uint32_t generation = 0;  // 0 never names a live object
@@ -29,7 +29,7 @@ public:
 
     size_t LiveCount() const { return live_; }
 
-private:
+  private:
     struct Slot {
         EngineObject* object = nullptr;
         uint32_t generation = 1;
@@ -44,7 +44,7 @@ private:
 class World;
 
 class EngineObject {
-public:
+  public:
     EngineObject() = default;
     // A copy is a new object: it gets its own identity when it is registered.
     EngineObject(const EngineObject&) : world_(nullptr), id_() {}
@@ -55,7 +55,7 @@ public:
     bool HasWorld() const { return world_ != nullptr; }
     ObjectTable::Id Id() const { return id_; }
 
-protected:
+  protected:
     friend class World;
     World* world_ = nullptr;
     ObjectTable::Id id_;

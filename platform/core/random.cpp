@@ -24,7 +24,9 @@ uint32_t Random::NextU32() {
     return static_cast<uint32_t>((s_[1] + b) >> 32);
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float min, float max) {
     const float v = static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -17,7 +17,7 @@ public:
     // An int in [min, max) (min when the range is empty).
     int Range(int min, int max);
 
-private:
+  private:
     uint64_t s_[2];
 };
 

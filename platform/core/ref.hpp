@@ -12,7 +12,7 @@
 namespace engine {
 
 class MissingReference : public std::runtime_error {
-public:
+  public:
     MissingReference(std::string field, std::string targetType)
         : std::runtime_error(Describe(field, targetType)),
           field_(std::move(field)),
@@ -20,7 +20,7 @@ public:
     const std::string& Field() const { return field_; }
     const std::string& TargetType() const { return targetType_; }
 
-private:
+  private:
     static std::string Describe(const std::string& field, const std::string& type) {
         return "missing reference" + (field.empty() ? std::string() : " '" + field + "'") + " to " +
                type;
@@ -34,7 +34,7 @@ std::string RefTargetName(const std::type_info& type);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
@@ -89,7 +89,7 @@ public:
     void SetFieldName(const char* field) { field_ = field; }
     const char* FieldName() const { return field_; }
 
-private:
+  private:
     static const ObjectTable* TableOf(const EngineObject& o);
     const ObjectTable* table_ = nullptr;
     ObjectTable::Id id_;

@@ -1,7 +1,8 @@
 #pragma once
 // Walking the authored fields of described records (BOOST_DESCRIBE_CLASS / BOOST_DESCRIBE_STRUCT).
 // ForEachRef visits every Ref held anywhere inside a value: directly, in arrays and in nested
-// described records. Clone uses it to remap references; the content layer walks fields the same way.
+// described records. Clone uses it to remap references; the content layer walks fields the same
+// way.
 #include <array>
 #include <type_traits>
 #include <vector>
@@ -29,12 +30,14 @@ void ForEachRef(T& value, Fn&& fn) {
     if constexpr (IsRef<T>::value) {
         fn(value);
     } else if constexpr (IsVector<T>::value) {
-        for (auto& e : value) ForEachRef(e, fn);
+        for (auto& e : value)
+            ForEachRef(e, fn);
     } else if constexpr (std::is_array_v<T>) {
-        for (auto& e : value) ForEachRef(e, fn);
+        for (auto& e : value)
+            ForEachRef(e, fn);
     } else if constexpr (std::is_class_v<T> && kIsDescribed<T>) {
-        using Members = boost::describe::describe_members<
-            T, boost::describe::mod_any_access | boost::describe::mod_inherited>;
+        using Members = boost::describe::describe_members<T, boost::describe::mod_any_access |
+                                                                 boost::describe::mod_inherited>;
         boost::mp11::mp_for_each<Members>([&](auto d) { ForEachRef(value.*d.pointer, fn); });
     }
 }

@@ -97,7 +97,8 @@ bool SceneManager::Switch(int index) {
     }
     world_.EndBatch();
     if (!ok) world_.GetLog().Error("scene '{}' did not load", activeName_);
-    for (auto& fn : loaded_) fn(activeName_);
+    for (auto& fn : loaded_)
+        fn(activeName_);
     return ok;
 }
 

@@ -28,7 +28,7 @@ struct AsyncLoad {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(World& world);
 
     // Adds a scene at the next build index; a second scene of the same name replaces the builder.
@@ -57,7 +57,7 @@ public:
         loaded_.push_back(std::move(fn));
     }
 
-private:
+  private:
     struct Entry {
         std::string name;
         SceneBuilder builder;

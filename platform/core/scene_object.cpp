@@ -29,7 +29,8 @@ void SceneObject::SetActive(bool active) {
 
 SceneObject& SceneObject::Root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
@@ -88,7 +89,8 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 std::string SceneObject::Path() const {
     std::string path = "/" + name_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) path = "/" + o->name_ + path;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        path = "/" + o->name_ + path;
     return path;
 }
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class SceneObject : public EngineObject {
-public:
+  public:
     explicit SceneObject(std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -100,7 +100,7 @@ public:
     bool IsDestroying() const { return destroying_; }
     bool KeptAcrossLoads() const { return keepAcrossLoads_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     template <class T>

@@ -15,7 +15,7 @@ enum class FramePhase {
 };
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     virtual void OnPhase(FramePhase) {}
     virtual void FixedStep(float) {}

@@ -14,7 +14,7 @@ glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& q);  // degrees, each in [0, 360)
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     SceneObject& Object() const { return *owner_; }
@@ -60,11 +60,13 @@ public:
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
     // Turns by Euler angles about the object's own axes.
-    void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * EulerToQuat(degrees)); }
+    void Rotate(const glm::vec3& degrees) {
+        SetLocalRotation(localRotation_ * EulerToQuat(degrees));
+    }
     // Turns the forward axis towards a world point.
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-private:
+  private:
     SceneObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -21,7 +21,9 @@ std::string ShortTypeName(const std::type_info& type) {
     return name;
 }
 
-std::string RefTargetName(const std::type_info& type) { return ShortTypeName(type); }
+std::string RefTargetName(const std::type_info& type) {
+    return ShortTypeName(type);
+}
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
@@ -38,6 +40,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() const { return {types_.begin(), types_.end()}; }
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    return {types_.begin(), types_.end()};
+}
 
 }  // namespace engine

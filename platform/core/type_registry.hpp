@@ -33,7 +33,7 @@ struct MethodInfo {
 
 // Maps objects of a cloned tree to their copies.
 class RefRemap {
-public:
+  public:
     virtual ~RefRemap() = default;
     virtual EngineObject* Map(EngineObject* source) const = 0;
 };
@@ -61,13 +61,13 @@ struct TypeInfo {
 std::string ShortTypeName(const std::type_info& type);
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
     void Add(TypeInfo* info);
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     std::vector<TypeInfo*> types_;
 };
 
@@ -84,6 +84,6 @@ bool RegisterComponent() {
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_REGISTER_COMPONENT(T)                                       \
+#define ENGINE_REGISTER_COMPONENT(T)                                           \
     [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = \
         ::engine::RegisterComponent<T>()

@@ -13,7 +13,9 @@ World* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-const ObjectTable* ObjectTableOf(const EngineObject& o) { return &o.GetWorld().Objects(); }
+const ObjectTable* ObjectTableOf(const EngineObject& o) {
+    return &o.GetWorld().Objects();
+}
 
 World::World(WorldOptions options)
     : options_(std::move(options)),
@@ -30,15 +32,21 @@ World::World(WorldOptions options)
 World::~World() {
     tearingDown_ = true;
     // Every object goes through OnDisable/OnDestroy while the services still exist.
-    while (!roots_.empty()) DestroyTreeNow(*roots_.back());
+    while (!roots_.empty())
+        DestroyTreeNow(*roots_.back());
     services_.clear();
-    while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
+    while (!serviceOrder_.empty())
+        serviceOrder_.pop_back();  // newest first
     prefs_->Flush();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::Current() {
+    return gCurrent;
+}
+void World::MakeCurrent() {
+    gCurrent = this;
+}
 
 void World::Register(EngineObject& o) {
     o.world_ = this;
@@ -205,7 +213,7 @@ void World::ReportHookException(Component& c, const char* hook, std::exception_p
 
 namespace {
 class CloneMap : public RefRemap {
-public:
+  public:
     std::unordered_map<EngineObject*, EngineObject*> map;
     EngineObject* Map(EngineObject* source) const override {
         if (!source) return nullptr;
@@ -239,7 +247,8 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent) {
         return dst;
     };
     SceneObject& root = copyTree(copyTree, source, parent);
-    for (Component* c : copies) c->type_->remapRefs(*c, map);
+    for (Component* c : copies)
+        c->type_->remapRefs(*c, map);
     EndBatch();
     return root;
 }
@@ -258,7 +267,9 @@ void World::Destroy(Component& c) {
     destroyQueue_.push_back(c.Id());
 }
 
-void World::KeepAcrossLoads(SceneObject& o) { o.Root().keepAcrossLoads_ = true; }
+void World::KeepAcrossLoads(SceneObject& o) {
+    o.Root().keepAcrossLoads_ = true;
+}
 
 void World::ProcessDestroyQueue() {
     while (!destroyQueue_.empty()) {
@@ -277,7 +288,8 @@ void World::ProcessDestroyQueue() {
 
 void World::RunDestroyCallbacks(SceneObject& o) {
     o.destroying_ = true;
-    for (auto& ch : o.children_) RunDestroyCallbacks(*ch);
+    for (auto& ch : o.children_)
+        RunDestroyCallbacks(*ch);
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         c.destroying_ = true;
@@ -290,7 +302,8 @@ void World::RunDestroyCallbacks(SceneObject& o) {
 }
 
 void World::UnregisterTree(SceneObject& o) {
-    for (auto& ch : o.children_) UnregisterTree(*ch);
+    for (auto& ch : o.children_)
+        UnregisterTree(*ch);
     for (auto& c : o.components_) {
         RemoveFromLists(*c);
         Unregister(*c);
@@ -332,8 +345,10 @@ void World::UnloadSceneObjects() {
     std::vector<SceneObject*> doomed;
     for (auto& r : roots_)
         if (!r->keepAcrossLoads_) doomed.push_back(r.get());
-    for (SceneObject* o : doomed) DestroyTreeNow(*o);
-    for (auto& s : serviceOrder_) s->OnSceneUnloaded();
+    for (SceneObject* o : doomed)
+        DestroyTreeNow(*o);
+    for (auto& s : serviceOrder_)
+        s->OnSceneUnloaded();
 }
 
 // --- finding -----------------------------------------------------------------------------------
@@ -357,7 +372,8 @@ SceneObject* World::FindByName(std::string_view name, bool includeInactive) cons
 }
 
 SceneObject* World::FindByPath(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     if (path.empty()) return nullptr;
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
@@ -385,7 +401,8 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 // --- the frame ---------------------------------------------------------------------------------
 
 void World::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(phase);
+    for (size_t i = 0; i < serviceOrder_.size(); ++i)
+        serviceOrder_[i]->OnPhase(phase);
 }
 
 void World::RunPendingStarts() {
@@ -409,8 +426,10 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)(), co
         Guard(*c, name, [&] { (c->*hook)(); });
     }
     if (!listsDirty_) return;
-    for (auto* l : {&update_, &lateUpdate_, &fixedUpdate_}) std::erase(*l, nullptr);
-    for (size_t i = 0; i < update_.size(); ++i) update_[i]->updateSlot_ = static_cast<int>(i);
+    for (auto* l : {&update_, &lateUpdate_, &fixedUpdate_})
+        std::erase(*l, nullptr);
+    for (size_t i = 0; i < update_.size(); ++i)
+        update_[i]->updateSlot_ = static_cast<int>(i);
     for (size_t i = 0; i < lateUpdate_.size(); ++i)
         lateUpdate_[i]->lateUpdateSlot_ = static_cast<int>(i);
     for (size_t i = 0; i < fixedUpdate_.size(); ++i)
@@ -423,7 +442,8 @@ void World::RunFixedSteps() {
     int steps = 0;
     const double step = time_.fixedDeltaTime;
     while (fixedAccumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
-        for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < serviceOrder_.size(); ++i)
+            serviceOrder_[i]->FixedStep(time_.fixedDeltaTime);
         RunList(fixedUpdate_, &Component::FixedUpdate, "FixedUpdate");
         fixedAccumulator_ -= step;
         ++steps;

@@ -36,7 +36,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -111,7 +111,7 @@ public:
     void Guard(Component& c, const char* hook, F&& f);
     void ReportHookException(Component& c, const char* hook, std::exception_ptr e);
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     void Register(EngineObject& o);

@@ -1,5 +1,6 @@
 #include "platform/prefs/pref_store.hpp"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <bit>
@@ -103,7 +104,7 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::filesystem::path base = WithSuffix(file, std::string(".damaged-") + stamp);
     std::filesystem::path candidate = base;
     for (int n = 2; PathExists(candidate) || PathExists(WithSuffix(candidate, "-wal")); ++n) {
-        candidate = WithSuffix(base, "-" + std::to_string(n));
+        candidate = WithSuffix(base, fmt::format("-{}", n));
     }
     return candidate;
 }

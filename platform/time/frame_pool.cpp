@@ -29,7 +29,9 @@ struct Pool {
 
 thread_local Pool pool;
 
-std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t bytes) {
+    return (bytes + kGranule - 1) / kGranule;
+}
 
 }  // namespace
 
@@ -41,7 +43,7 @@ void* Allocate(std::size_t bytes) {
         --pool.cached;
         return b;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void Release(void* block, std::size_t bytes) {
@@ -56,6 +58,8 @@ void Release(void* block, std::size_t bytes) {
     ++pool.cached;
 }
 
-std::size_t CachedBlocks() { return pool.cached; }
+std::size_t CachedBlocks() {
+    return pool.cached;
+}
 
 }  // namespace engine::frame_pool

@@ -30,7 +30,7 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -42,7 +42,7 @@ public:
 
     struct promise_type {
         Scheduler* scheduler = nullptr;
-        uint32_t task = UINT32_MAX;               // the scheduler's slot of the outermost routine
+        uint32_t task = UINT32_MAX;            // the scheduler's slot of the outermost routine
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
         std::exception_ptr exception;
 
@@ -83,7 +83,7 @@ public:
     Awaiter operator co_await() & noexcept { return Awaiter{h_}; }
     Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void Reset() {
         if (h_) h_.destroy();
@@ -103,23 +103,31 @@ struct WaitAwaiter {
 };
 
 // Game-time wait, scaled by the time scale; zero or less resumes on the next frame.
-inline WaitAwaiter Wait(double seconds) { return {seconds, false}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {seconds, false};
+}
 // Real-time wait, unaffected by the time scale.
-inline WaitAwaiter WaitRealtime(double seconds) { return {seconds, true}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {seconds, true};
+}
 
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
-inline NextFrameAwaiter NextFrame() { return {}; }
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
 
 struct EndOfFrameAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
-inline EndOfFrameAwaiter EndOfFrame() { return {}; }
+inline EndOfFrameAwaiter EndOfFrame() {
+    return {};
+}
 
 // Resumes in the routine phase of the first frame (after this one's) in which pred() is true.
 struct PollAwaiterBase {

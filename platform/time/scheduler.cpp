@@ -66,7 +66,8 @@ void Scheduler::Stop(RoutineHandle h) {
 
 void Scheduler::StopAllOf(Component& owner) {
     const std::vector<uint32_t> slots = owner.routines_;
-    for (uint32_t slot : slots) Stop({slot, tasks_[slot].generation});
+    for (uint32_t slot : slots)
+        Stop({slot, tasks_[slot].generation});
 }
 
 void Scheduler::Finish(uint32_t slot) {
@@ -115,7 +116,9 @@ void Scheduler::SetLeaf(uint32_t task, std::coroutine_handle<Routine::promise_ty
     tasks_[task].leaf = leaf;
 }
 
-void Scheduler::OnRootDone(uint32_t task) { tasks_[task].done = true; }
+void Scheduler::OnRootDone(uint32_t task) {
+    tasks_[task].done = true;
+}
 
 uint64_t Scheduler::Stamp(uint32_t task, WaitKind kind) {
     Task& t = tasks_[task];
@@ -135,10 +138,10 @@ void Scheduler::WaitTimed(uint32_t task, double seconds, bool realtime) {
         return;
     }
     const uint64_t stamp = Stamp(task, realtime ? WaitKind::Realtime : WaitKind::Timed);
-    auto& queue = realtime ? realtime_ : timed_;
-    const double now = realtime ? time_.unscaledTime : time_.time;
-    queue.push_back({now + seconds, stamp, task});
-    std::push_heap(queue.begin(), queue.end(), Later{});
+    TimedQueue& queue = realtime ? realtime_ : timed_;
+    const double due = (realtime ? time_.unscaledTime : time_.time) + seconds;
+    queue.entries.push_back({due, stamp, task});
+    queue.nextDue = std::min(queue.nextDue, due);
 }
 
 void Scheduler::WaitNextFrame(uint32_t task) {
@@ -156,12 +159,20 @@ void Scheduler::WaitPoll(uint32_t task, bool (*poll)(void*), void* data) {
     polls_.push_back({task, Stamp(task, WaitKind::Poll), time_.frameCount});
 }
 
-void Scheduler::RunQueue(std::vector<Entry>& queue, double now) {
-    while (!queue.empty() && queue.front().due <= now + kEpsilon) {
-        std::pop_heap(queue.begin(), queue.end(), Later{});
-        const Entry e = queue.back();
-        queue.pop_back();
-        if (Current(e.task, e.stamp)) Resume(e.task);
+void Scheduler::RunQueue(TimedQueue& queue, double now) {
+    if (queue.nextDue > now + kEpsilon) return;
+    // Routines resumed here append their next waits to `entries` while we walk the old ones.
+    queue.scratch.clear();
+    std::swap(queue.entries, queue.scratch);
+    queue.nextDue = 1e300;
+    for (const Entry& e : queue.scratch) {
+        if (!Current(e.task, e.stamp)) continue;  // stopped, or waiting on something else now
+        if (e.due <= now + kEpsilon) {
+            Resume(e.task);
+        } else {
+            queue.entries.push_back(e);
+            queue.nextDue = std::min(queue.nextDue, e.due);
+        }
     }
 }
 
@@ -189,14 +200,16 @@ void Scheduler::RunDue() {
     std::swap(polls, polls_);
     for (const ListEntry& e : polls) {
         if (!Current(e.task, e.stamp)) continue;
-        const Task& t = tasks_[e.task];
+        // Copied out: the condition may start routines, which can move the task table.
+        const auto poll = tasks_[e.task].poll;
+        void* const data = tasks_[e.task].pollData;
         bool ready = false;
         if (e.frame < time_.frameCount) {
             try {
-                ready = t.poll(t.pollData);
+                ready = poll(data);
             } catch (const std::exception& x) {
                 log_.Error("exception in wait condition: {}", x.what());
-                Stop({e.task, t.generation});
+                Stop({e.task, tasks_[e.task].generation});
                 continue;
             }
         }
@@ -235,7 +248,9 @@ bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const 
     });
 }
 
-void Scheduler::DropInvokesOf(const Component* owner) { CancelInvoke(owner, {}); }
+void Scheduler::DropInvokesOf(const Component* owner) {
+    CancelInvoke(owner, {});
+}
 
 void Scheduler::RunDelayedCalls() {
     const double now = time_.time;
@@ -245,7 +260,8 @@ void Scheduler::RunDelayedCalls() {
             due.push_back({calls_[i].due, i});
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [&](auto& a, auto& b) {
-        return a.first != b.first ? a.first < b.first : calls_[a.second].order < calls_[b.second].order;
+        return a.first != b.first ? a.first < b.first
+                                  : calls_[a.second].order < calls_[b.second].order;
     });
     for (auto& [when, index] : due) {
         if (calls_[index].cancelled) continue;  // cancelled by an earlier call this frame

@@ -1,11 +1,10 @@
 #pragma once
 // Scheduler: runs the routines and delayed calls of one World. Owned by the World.
-// Routines wait in one of: a game-time queue, a real-time queue, the next-frame list, the
+// Routines wait in one of: a game-time list, a real-time list, the next-frame list, the
 // end-of-frame list or the poll list. Entries are stamped, so stopping a routine simply makes its
 // entries stale; a routine resumed by the scheduler may stop or start any other routine.
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@ class Component;
 class Log;
 
 class Scheduler {
-public:
+  public:
     Scheduler(const Time& time, Log& log);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -53,7 +52,7 @@ public:
     void SetLeaf(uint32_t task, std::coroutine_handle<Routine::promise_type> leaf);
     void OnRootDone(uint32_t task);
 
-private:
+  private:
     enum class WaitKind : uint8_t { None, Timed, Realtime, NextFrame, EndOfFrame, Poll };
 
     struct Task {
@@ -77,10 +76,11 @@ private:
         uint64_t stamp;
         uint32_t task;
     };
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.due != b.due ? a.due > b.due : a.stamp > b.stamp;
-        }
+    // Timed waits in the order they began; a frame scans them once, like a hand-written timer
+    // list, and skips the scan while nothing can be due.
+    struct TimedQueue {
+        std::vector<Entry> entries, scratch;
+        double nextDue = 1e300;
     };
     struct ListEntry {
         uint32_t task;
@@ -102,18 +102,18 @@ private:
     bool Current(uint32_t task, uint64_t stamp) const;
     void Resume(uint32_t task);
     void Finish(uint32_t task);
-    void RunQueue(std::vector<Entry>& queue, double now);
+    void RunQueue(TimedQueue& queue, double now);
     void RunList(std::vector<ListEntry>& list, std::vector<ListEntry>& scratch);
     void ReportException(const Task& t, std::exception_ptr e);
 
     const Time& time_;
     Log& log_;
-    std::deque<Task> tasks_;
+    std::vector<Task> tasks_;  // by slot; may move when a routine starts, so index, don't hold
     uint32_t freeHead_ = UINT32_MAX;
     size_t running_ = 0;
     uint64_t nextStamp_ = 1;
-    std::vector<Entry> timed_;
-    std::vector<Entry> realtime_;
+    TimedQueue timed_;
+    TimedQueue realtime_;
     std::vector<ListEntry> nextFrame_, endOfFrame_, polls_, scratch_;
     std::vector<DelayedCall> calls_;
     uint64_t callOrder_ = 0;

@@ -16,8 +16,8 @@ TEST(CommandLine, UnknownFlagIsAUsageErrorWithExitCodeTwo) {
 }
 
 TEST(CommandLine, OptionsAreParsed) {
-    auto r = app::ParseCommandLine(
-        {"--headless", "--quit-after", "30", "--data-dir", "/tmp/x", "--seed", "7", "--speed", "2"});
+    auto r = app::ParseCommandLine({"--headless", "--quit-after", "30", "--data-dir", "/tmp/x",
+                                    "--seed", "7", "--speed", "2"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->quitAfterFrames, 30);
@@ -30,7 +30,8 @@ TEST(CommandLine, OptionsAreParsed) {
 TEST(CommandLine, HeadlessRunStepsTheRequestedFrames) {
     const auto dir = std::filesystem::temp_directory_path() / "hw-cli-run";
     std::ostringstream out, err;
-    EXPECT_EQ(app::Main({"--headless", "--quit-after", "5", "--data-dir", dir.string()}, out, err), 0);
+    EXPECT_EQ(app::Main({"--headless", "--quit-after", "5", "--data-dir", dir.string()}, out, err),
+              0);
     EXPECT_NE(out.str().find("after 5 frames"), std::string::npos) << out.str();
     std::filesystem::remove_all(dir);
 }

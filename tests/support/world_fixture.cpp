@@ -9,17 +9,21 @@ static engine::WorldOptions TestOptions() {
     return o;
 }
 
-WorldTest::WorldTest() : world(TestOptions()), log(world.GetLog()) { world.MakeCurrent(); }
+WorldTest::WorldTest() : world(TestOptions()), log(world.GetLog()) {
+    world.MakeCurrent();
+}
 
 WorldTest::~WorldTest() = default;
 
 void WorldTest::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
+    for (int i = 0; i < frames; ++i)
+        world.Step(dt);
 }
 
 void WorldTest::StepFor(double seconds, float dt) {
     const double end = world.GetTime().unscaledTime + seconds - 1e-9;
-    while (world.GetTime().unscaledTime < end) world.Step(dt);
+    while (world.GetTime().unscaledTime < end)
+        world.Step(dt);
 }
 
 bool WorldTest::StepUntil(const std::function<bool()>& pred, double maxSeconds, float dt) {

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     WorldTest();
     ~WorldTest() override;
 

@@ -8,7 +8,7 @@ using game::PlayerData;
 namespace {
 
 class PlayerDataTest : public testing_support::WorldTest {
-protected:
+  protected:
     engine::PrefStore& prefs = world.Prefs();
 };
 

@@ -24,7 +24,7 @@ struct Recorder : Component {
 struct Silent : Component {};
 
 class Lifecycle : public testing_support::WorldTest {
-protected:
+  protected:
     Lifecycle() { gEvents.clear(); }
 
     Recorder& Add(SceneObject& o, std::string id) {
@@ -143,8 +143,8 @@ TEST_F(Lifecycle, MissingReferenceIsLoggedAndTheFrameGoesOn) {
     Take();
     Step(2);
     EXPECT_EQ(t->updates, 2);
-    EXPECT_EQ(Take(), (Events{"after:start", "after:update", "after:late", "after:update",
-                              "after:late"}));
+    EXPECT_EQ(Take(),
+              (Events{"after:start", "after:update", "after:late", "after:update", "after:late"}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "MissingReference in /Broken Thrower.Update"));
     EXPECT_TRUE(log.Contains("'target'"));
 }

@@ -14,7 +14,7 @@ struct Counter : Component {
 };
 
 class Scenes : public testing_support::WorldTest {
-protected:
+  protected:
     Scenes() {
         world.Scenes().Register("MainMenu", [](World& w) {
             w.CreateObject("Menu").AddComponent<Counter>();
@@ -87,8 +87,8 @@ TEST_F(Scenes, AsyncLoadReportsProgressOverSeveralFrames) {
 }
 
 TEST(WorldPrefs, PreferencesSurviveARestartOnAFileAndAGarbageFileIsSetAside) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("hw-world-prefs-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hw-world-prefs-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     WorldOptions o;
     o.dataDir = dir;

@@ -18,7 +18,7 @@ struct Guarded {
 };
 
 class Routines : public testing_support::WorldTest {
-protected:
+  protected:
     Host& host = *world.CreateObject("Host").AddComponent<Host>();
     std::vector<std::string> trace;
 };
@@ -205,13 +205,16 @@ TEST_F(Routines, DelayedCallsByName) {
 
 TEST_F(Routines, SteadyWaitsReuseFrames) {
     auto loop = []() -> Routine {
-        for (;;) co_await Wait(0.01);
+        for (;;)
+            co_await Wait(0.01);
     };
-    for (int i = 0; i < 10; ++i) host.StartRoutine(loop());
+    for (int i = 0; i < 10; ++i)
+        host.StartRoutine(loop());
     host.StopAllRoutines();
     const size_t cached = frame_pool::CachedBlocks();
     EXPECT_GE(cached, 10u);
-    for (int i = 0; i < 10; ++i) host.StartRoutine(loop());
+    for (int i = 0; i < 10; ++i)
+        host.StartRoutine(loop());
     EXPECT_EQ(frame_pool::CachedBlocks(), cached - 10) << "restarted routines reuse pooled frames";
 }
 
