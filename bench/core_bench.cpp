@@ -1,6 +1,7 @@
 // The engine core against hand-written equivalents, measured in the same run:
-//   update_dispatch: Update() sent to 10,000 components by the World's frame, against a plain
-//                    loop of virtual calls over the same number of objects;
+//   update_dispatch: Update() sent to 10,000 components by the World's frame (a whole frame,
+//                    with its other phases idle), against a plain loop of virtual calls over the
+//                    same components;
 //   routines:        10,000 routines that each wait and resume every frame, against 10,000
 //                    hand-written timer callbacks;
 //   bytes_per_wait:  bytes allocated per wait once the routines are running.
@@ -26,15 +27,6 @@ engine::WorldOptions Quiet() {
 }
 
 struct Ticker : engine::Component {
-    int ticks = 0;
-    void Update() override { ++ticks; }
-};
-
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainTicker : PlainBase {
     int ticks = 0;
     void Update() override { ++ticks; }
 };
