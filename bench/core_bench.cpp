@@ -33,11 +33,10 @@ struct Ticker : engine::Component {
 
 void BM_UpdateDispatch(benchmark::State& state) {
     engine::World world(Quiet());
+    // The baseline calls the same components through a plain loop of virtual calls.
+    std::vector<engine::Component*> plain;
     for (int i = 0; i < kCount; ++i)
-        world.CreateObject("T").AddComponent<Ticker>();
-    std::vector<std::unique_ptr<PlainBase>> plain;
-    for (int i = 0; i < kCount; ++i)
-        plain.push_back(std::make_unique<PlainTicker>());
+        plain.push_back(world.CreateObject("T").AddComponent<Ticker>());
     world.Step(kDt);  // starts them
 
     double engineSeconds = 0, plainSeconds = 0;
@@ -45,8 +44,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
         auto t0 = Clock::now();
         world.Step(kDt);
         auto t1 = Clock::now();
-        for (auto& p : plain)
-            p->Update();
+        for (engine::Component* c : plain)
+            c->Update();
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
