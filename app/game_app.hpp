@@ -1,7 +1,9 @@
 #pragma once
 // The running game of the executable: makes the World, registers the scenes, opens the first one
-// and steps frames until the player or --quit-after ends it. Headless for now: the world runs
-// without a window, a fixed frame time per step.
+// and steps frames until the player or --quit-after ends it: in a window where there is a display
+// (real time, clamped), headless otherwise (a fixed 1/60 s per frame, as fast as it can or at
+// --speed).
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ class World;
 namespace app {
 
 // Registers the game's scenes in build-index order.
-void RegisterScenes(engine::World& world);
+void RegisterScenes(engine::World& world, const std::filesystem::path& contentDir);
 
 // Runs the game; returns the process exit code.
 int RunGame(const Options& options, std::ostream& out);

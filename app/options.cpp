@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                    "Headless pacing: 0 runs as fast as possible, 1 in real time")
         ->check(CLI::NonNegativeNumber);
 
+    std::string screenshot, windowed, scene, checkDir;
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the window, then quit");
+    cli.add_option("--at", o.screenshotAt, "Seconds of play before the screenshot")
+        ->check(CLI::NonNegativeNumber);
+    auto* win = cli.add_option("--windowed", windowed, "Window size, e.g. 1280x720");
+    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    cli.add_option("--scene", scene, "Open this scene instead of the first one");
+    std::string contentDir = (std::filesystem::path(HW_SOURCE_DIR) / "content").string();
+    cli.add_option("--content", contentDir, "Folder of the game's content")->capture_default_str();
+    auto* check = cli.add_option("--check-content", checkDir,
+                                 "Check every scene and asset file (of DIR, default the content "
+                                 "folder), report each error and exit")
+                      ->expected(0, 1);
+
     ParseResult result;
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -43,6 +58,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (*quit) o.quitAfterFrames = quitAfter;
     o.dataDir = dataDir;
+    o.screenshot = screenshot;
+    o.scene = scene;
+    o.contentDir = contentDir;
+    if (*check) o.checkContent = checkDir.empty() ? o.contentDir : std::filesystem::path(checkDir);
+    if (*win) {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(windowed.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
+            w < 64 || h < 64 || w > 16384 || h > 16384) {
+            result.exitCode = 2;
+            result.output = "hearthwick: --windowed takes a size like 1280x720, not '" + windowed +
+                            "'\n\n" + cli.help();
+            return result;
+        }
+        o.width = w;
+        o.height = h;
+    }
     result.options = o;
     return result;
 }

@@ -15,6 +15,13 @@ struct Options {
     std::filesystem::path dataDir;        // the preference store's folder
     uint64_t seed = 0;
     double speed = 0.0;  // headless pacing: 0 as fast as possible, 1 real time, 2 twice as fast
+    std::filesystem::path screenshot;  // write a PNG of the window ...
+    double screenshotAt = 0.0;         // ... after this many seconds of game time, then quit
+    int width = 1280, height = 720;    // --windowed WxH
+    bool fullscreen = false;
+    std::string scene;  // open this scene instead of the first one
+    std::filesystem::path contentDir;
+    std::optional<std::filesystem::path> checkContent;  // --check-content [DIR]: check and exit
 };
 
 struct ParseResult {

@@ -139,7 +139,7 @@ void CollectMethods(std::vector<MethodInfo>& out) {
                                                              boost::describe::mod_function>;
         boost::mp11::mp_for_each<Fns>([&](auto d) {
             using D = decltype(d);
-            using P = decltype(D::pointer);
+            using P = std::remove_cv_t<decltype(D::pointer)>;  // the descriptor's is const
             if constexpr (MethodSig<P>::kSupported) {
                 MethodInfo m;
                 m.name = D::name;
@@ -185,6 +185,8 @@ TypeInfo& TypeOf() {
         };
         detail::CollectMethods<T>(i.methods);
         i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        i.schema = &SchemaOf<T>;
+        i.record = &ComponentRecord<T>;
         i.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         i.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
@@ -194,3 +196,6 @@ TypeInfo& TypeOf() {
 }
 
 }  // namespace engine
+
+// The schemas that TypeOf refers to.
+#include "platform/content/field_schema.hpp"

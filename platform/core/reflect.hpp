@@ -30,8 +30,9 @@ void ForEachRef(T& value, Fn&& fn) {
     if constexpr (IsRef<T>::value) {
         fn(value);
     } else if constexpr (IsVector<T>::value) {
-        for (auto& e : value)
-            ForEachRef(e, fn);
+        if constexpr (!std::is_same_v<T, std::vector<bool>>)  // packed bits hold no Refs
+            for (auto& e : value)
+                ForEachRef(e, fn);
     } else if constexpr (std::is_array_v<T>) {
         for (auto& e : value)
             ForEachRef(e, fn);

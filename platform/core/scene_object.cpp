@@ -69,6 +69,24 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         world_->OnDeactivated(*this);
 }
 
+int SceneObject::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : world_->roots_;
+    const int from = GetSiblingIndex();
+    if (from < 0) return;
+    const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    std::unique_ptr<SceneObject> self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
 SceneObject* SceneObject::Find(std::string_view path) const {
     const SceneObject* o = this;
     while (!path.empty() && o) {

@@ -3,6 +3,7 @@
 // and components. Its parent owns it (the World owns the roots); it owns its children and its
 // components. Destroy() is deferred to the end of the frame; until then the object still works.
 // Deactivating an object deactivates its whole subtree and stops the routines running on it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,11 @@ class SceneObject : public EngineObject {
     // pose is kept, otherwise the local pose is.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     bool IsChildOf(const SceneObject& ancestor) const;
+    // The place among its siblings, which is also the draw order of UI (later on top).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the siblings
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
 
     // A child by relative path ("Arm/Hand"), inactive ones included.
     SceneObject* Find(std::string_view relativePath) const;

@@ -19,6 +19,13 @@ namespace engine {
 
 class Component;
 class EngineObject;
+struct ValueSchema;
+
+// The authored-field schema of a type (platform/content/field_schema.hpp).
+template <class V>
+const ValueSchema& SchemaOf();
+template <class T>
+void* ComponentRecord(Component& c);
 
 // A public method that content may call (button handlers, animation and timeline events):
 // no argument, or one int, float, bool, string or scene object.
@@ -54,6 +61,10 @@ struct TypeInfo {
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    // Authored fields, for the content layer: the schema of this type's described record, and
+    // the address of that record inside a component of this type.
+    const ValueSchema& (*schema)() = nullptr;
+    void* (*record)(Component&) = nullptr;
     // Room for other layers (content fields, editors) to attach their own per-type tables.
     std::unordered_map<std::string, std::shared_ptr<void>> extensions;
 };

@@ -1,5 +1,7 @@
 #include "support/world_fixture.hpp"
 
+#include "platform/physics/pointer_picking.hpp"
+
 namespace testing_support {
 
 static engine::WorldOptions TestOptions() {

@@ -101,6 +101,12 @@ TEST_F(Objects, FindByNamePathAndTag) {
     EXPECT_EQ(world.FindByName("Win"), &win);
     EXPECT_EQ(world.FindWithTag("Panel"), &win);
     EXPECT_EQ(world.FindAllWithTag("Panel").size(), 1u);
+
+    lose.SetAsFirstSibling();
+    EXPECT_EQ(canvas.Child(0), &lose);
+    lose.SetAsLastSibling();
+    EXPECT_EQ(canvas.Child(1), &lose);
+    EXPECT_EQ(lose.GetSiblingIndex(), 1);
 }
 
 TEST_F(Objects, TransformsComposeThroughParents) {

@@ -1,0 +1,41 @@
+#pragma once
+// CanvasRenderer: draws the UI canvases of a World on top of the 3D scene with Dear ImGui draw
+// lists — images as coloured or textured quads with their fill amounts, texts in DejaVu Sans at
+// their canvas size, controls greyed out while not interactable and darkened while pressed — and
+// then the ad overlays that the ad stand-in asks for. Canvases already lay themselves out for the
+// screen (letterboxing comes from the canvas scale against its reference resolution).
+// Lifecycle: made by the Desktop inside its GL and ImGui contexts; owns the textures it loaded.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+struct ImDrawList;
+
+namespace engine {
+class World;
+struct UiDrawItem;
+}  // namespace engine
+
+namespace app {
+
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(std::filesystem::path contentDir);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Draws every canvas into `list`, for a drawable of `size` pixels. Returns the items drawn.
+    int Draw(engine::World& world, glm::ivec2 size, ImDrawList& list);
+
+private:
+    unsigned Texture(const std::string& name);
+    std::filesystem::path contentDir_;
+    std::map<std::string, unsigned> textures_;
+    std::vector<engine::UiDrawItem> items_;
+};
+
+}  // namespace app

@@ -1,0 +1,267 @@
+#include "app/desktop.hpp"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <vector>
+
+#include "app/ad_overlay.hpp"
+#include "app/canvas_renderer.hpp"
+#include "app/gl_scene_renderer.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/screen.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr int kPadSource = 7;       // input source id of the game controller
+constexpr float kStickDeadZone = 0.15f;
+constexpr float kRightStickRate = 12.0f;  // "Mouse X"/"Mouse Y" units per frame at full tilt
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::optional<engine::Key> KeyOf(SDL_Scancode sc) {
+    using engine::Key;
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return Key::Digit0;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Enter;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        default: return std::nullopt;
+    }
+}
+
+float Stick(Sint16 raw) {
+    const float v = static_cast<float>(raw) / 32767.0f;
+    return std::abs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+struct Desktop::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    SDL_GameController* pad = nullptr;
+    std::unique_ptr<GlSceneRenderer> scene;
+    std::unique_ptr<CanvasRenderer> canvas;
+    bool imgui = false;
+    glm::vec2 rightStick{0.0f};
+};
+
+Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions& options,
+                                       std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<Desktop> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("no display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    std::unique_ptr<Desktop> d(new Desktop(world));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    d->impl_->window = SDL_CreateWindow("Hearthwick", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!d->impl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    d->impl_->gl = SDL_GL_CreateContext(d->impl_->window);
+    if (!d->impl_->gl) return fail(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(d->impl_->window, d->impl_->gl);
+    SDL_GL_SetSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    d->impl_->imgui = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.Fonts->AddFontFromFileTTF(kFont, 48.0f);
+    ImGui_ImplSDL2_InitForOpenGL(d->impl_->window, d->impl_->gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    d->impl_->scene = std::make_unique<GlSceneRenderer>(options.contentDir);
+    d->impl_->canvas = std::make_unique<CanvasRenderer>(options.contentDir);
+    world.Get<engine::Screen>().SetSize(glm::vec2(d->DrawableSize()));
+    world.GetLog().Info("window open: {}x{} drawable, OpenGL {}", d->DrawableSize().x,
+                        d->DrawableSize().y,
+                        reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return d;
+}
+
+Desktop::~Desktop() {
+    if (impl_->gl) SDL_GL_MakeCurrent(impl_->window, impl_->gl);
+    impl_->canvas.reset();
+    impl_->scene.reset();
+    if (impl_->imgui) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (impl_->pad) SDL_GameControllerClose(impl_->pad);
+    if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Desktop::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+bool Desktop::PumpEvents() {
+    engine::Input& input = world_.GetInput();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(impl_->window, &winW, &winH);
+    const glm::ivec2 px = DrawableSize();
+    // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+    auto toScreen = [&](int x, int y) {
+        return glm::vec2(static_cast<float>(x) * px.x / winW,
+                         static_cast<float>(winH - y) * px.y / winH);
+    };
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    world_.Get<engine::Screen>().SetSize(glm::vec2(DrawableSize()));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (auto key = KeyOf(e.key.keysym.scancode))
+                    input.SetKey(*key, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.SetMousePosition(toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
+                const glm::vec2 at = toScreen(e.button.x, e.button.y);
+                // A full-screen ad takes every click; only its close button does anything.
+                if (e.type == SDL_MOUSEBUTTONDOWN && AdOverlayTakesClick(world_, at, px)) break;
+                input.SetMousePosition(at);
+                if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::vec2 pos{e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y};
+                const int finger = static_cast<int>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN && AdOverlayTakesClick(world_, pos, px)) break;
+                if (e.type == SDL_FINGERDOWN) input.TouchDown(finger, pos);
+                if (e.type == SDL_FINGERMOTION) input.TouchMove(finger, pos);
+                if (e.type == SDL_FINGERUP) input.TouchUp(finger);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!impl_->pad) impl_->pad = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const float v = Stick(e.caxis.value);
+                switch (e.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX: input.SetAxis("Horizontal", v, kPadSource); break;
+                    case SDL_CONTROLLER_AXIS_LEFTY: input.SetAxis("Vertical", -v, kPadSource); break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX: impl_->rightStick.x = v; break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY: impl_->rightStick.y = -v; break;
+                    default: break;
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: input.SetButton("Jump", down, kPadSource); break;
+                    case SDL_CONTROLLER_BUTTON_X: input.SetButton("Fire1", down, kPadSource); break;
+                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+                        input.SetButton("Sprint", down, kPadSource);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_START: input.SetKey(engine::Key::Escape, down); break;
+                    default: break;
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    // The right stick turns the camera like a mouse drag on the touch pad.
+    if (impl_->rightStick != glm::vec2(0.0f)) {
+        input.AddAxisDelta("Mouse X", impl_->rightStick.x * kRightStickRate);
+        input.AddAxisDelta("Mouse Y", impl_->rightStick.y * kRightStickRate);
+    }
+    return open;
+}
+
+void Desktop::Draw() {
+    const glm::ivec2 size = DrawableSize();
+    lastShapes_ = impl_->scene->Draw(world_, size);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    impl_->canvas->Draw(world_, size, *ImGui::GetBackgroundDrawList());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool Desktop::WriteScreenshot(const std::filesystem::path& file) {
+    Draw();
+    const glm::ivec2 size = DrawableSize();
+    std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; PNG rows top-down.
+    const int stride = size.x * 4;
+    const unsigned char* last = pixels.data() + static_cast<size_t>(size.y - 1) * stride;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    const bool ok = stbi_write_png(file.c_str(), size.x, size.y, 4, last, -stride) != 0;
+    if (!ok) world_.GetLog().Error("cannot write the screenshot {}", file.string());
+    return ok;
+}
+
+void Desktop::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+}  // namespace app

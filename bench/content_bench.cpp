@@ -1,0 +1,187 @@
+// Scene content against hand-written equivalents, measured in the same run, on a generated
+// scene of 5,000 objects (50 groups of 99 children, each child with one component holding an
+// int, a float, a vector, an array, a reference to an object and one to a component):
+//   load_scene:     LoadSceneText (parse, check, create, set fields, bind references, run
+//                   OnCreate/OnEnable) against building the same objects and fields in code in
+//                   one batch; check_ms is parsing and checking alone, parse_ms the JSON
+//                   parser alone;
+//   instantiate:    cloning the scene's 5,000-object template (Templates::Instantiate, with its
+//                   references remapped) against building the same objects in code.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+#include <boost/describe.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/scene_loader.hpp"
+#include "platform/content/templates.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kGroups = 50;
+constexpr int kPerGroup = 99;  // 50 * (1 + 99) = 5,000 objects
+constexpr int kObjects = kGroups * (1 + kPerGroup);
+
+engine::WorldOptions Quiet() {
+    engine::WorldOptions o;
+    o.logToStderr = false;
+    return o;
+}
+
+struct BenchMarker : engine::Component {
+    int id = 0;
+    float weight = 1.0f;
+    glm::vec3 offset{0.0f};
+    std::vector<int> codes;
+    engine::Ref<engine::SceneObject> next;
+    engine::Ref<BenchMarker> partner;
+    int created = 0;
+    void OnCreate() override { ++created; }
+    BOOST_DESCRIBE_CLASS(BenchMarker, (), (id, weight, offset, codes, next, partner), (), ())
+};
+ENGINE_REGISTER_COMPONENT(BenchMarker);
+
+// The group objects, as a list of objects under `prefix` ("" for roots).
+std::string Groups(const std::string& prefix) {
+    std::string out;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::string group = fmt::format("{}/G{}", prefix, g);
+        out += fmt::format(R"({}{{"name": "G{}", "transform": {{"position": [{}, 0, 0]}},
+             "children": [)",
+                           g ? "," : "", g, g);
+        for (int i = 0; i < kPerGroup; ++i)
+            out += fmt::format(
+                R"({}{{"name": "M{}", "components": [{{"type": "BenchMarker", "fields": {{
+                  "id": {}, "weight": {}, "offset": [{}, 1, 0], "codes": [1, 2, 3],
+                  "next": "{}/M{}", "partner": "{}/M0"}}}}]}})",
+                i ? "," : "", i, g * 1000 + i, 0.5 + i, i, group, (i + 1) % kPerGroup, group);
+        out += "]}";
+    }
+    return out;
+}
+
+const std::string& SceneText() {
+    static const std::string text = R"({"objects": [)" + Groups("") + "]}";
+    return text;
+}
+
+const std::string& TemplateText() {
+    static const std::string text = R"({"objects": [], "templates": [{"name": "Big",
+        "children": [)" + Groups("/[Templates]/Big") +
+                                    "]}]}";
+    return text;
+}
+
+// The same objects and fields as the generated scene, built in code.
+void BuildInCode(engine::World& world) {
+    world.BeginBatch();
+    for (int g = 0; g < kGroups; ++g) {
+        engine::SceneObject& group = world.CreateObject(fmt::format("G{}", g));
+        group.GetTransform().SetLocalPosition({float(g), 0, 0});
+        std::vector<engine::SceneObject*> children;
+        std::vector<BenchMarker*> markers;
+        for (int i = 0; i < kPerGroup; ++i) {
+            engine::SceneObject& o = world.CreateObject(fmt::format("M{}", i), &group);
+            auto* m = o.AddComponent<BenchMarker>();
+            m->id = g * 1000 + i;
+            m->weight = 0.5f + i;
+            m->offset = {float(i), 1, 0};
+            m->codes = {1, 2, 3};
+            children.push_back(&o);
+            markers.push_back(m);
+        }
+        for (int i = 0; i < kPerGroup; ++i) {
+            markers[i]->next = children[(i + 1) % kPerGroup];
+            markers[i]->partner = markers[0];
+        }
+    }
+    world.EndBatch();
+}
+
+void BM_LoadScene5000(benchmark::State& state) {
+    double loadSeconds = 0, checkSeconds = 0, parseSeconds = 0, codeSeconds = 0;
+    for (auto _ : state) {
+        double load = 0;
+        {
+            engine::World world(Quiet());
+            const auto t0 = Clock::now();
+            const auto r = engine::content::LoadSceneText(world, SceneText());
+            load = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!r.Ok() || world.Objects().LiveCount() != 2 * kObjects - kGroups) {
+                state.SkipWithError(r.Report().c_str());
+                return;
+            }
+        }
+        {
+            engine::World world(Quiet());
+            const auto t0 = Clock::now();
+            const auto errors = engine::content::SceneLoader(world).CheckText(SceneText());
+            checkSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            benchmark::DoNotOptimize(errors.data());
+        }
+        {
+            const auto t0 = Clock::now();
+            auto doc = nlohmann::json::parse(SceneText());
+            parseSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            benchmark::DoNotOptimize(doc);
+        }
+        {
+            engine::World world(Quiet());
+            const auto t0 = Clock::now();
+            BuildInCode(world);
+            codeSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        loadSeconds += load;
+        state.SetIterationTime(load);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = loadSeconds * 1e3 / n;
+    state.counters["check_ms"] = checkSeconds * 1e3 / n;
+    state.counters["parse_ms"] = parseSeconds * 1e3 / n;
+    state.counters["code_ms"] = codeSeconds * 1e3 / n;
+    state.counters["ratio"] = loadSeconds / codeSeconds;
+    state.counters["objects"] = kObjects;
+}
+BENCHMARK(BM_LoadScene5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Instantiate5000(benchmark::State& state) {
+    engine::World world(Quiet());
+    const auto r = engine::content::LoadSceneText(world, TemplateText());
+    if (!r.Ok()) {
+        state.SkipWithError(r.Report().c_str());
+        return;
+    }
+    auto& templates = world.Get<engine::content::Templates>();
+    double cloneSeconds = 0, codeSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engine::SceneObject* copy = templates.Instantiate("Big");
+        const double clone = std::chrono::duration<double>(Clock::now() - t0).count();
+        auto* first = copy->Child(0)->Child(0)->GetComponent<BenchMarker>();
+        if (first->next.Get() != copy->Child(0)->Child(1) || first->created != 1) {
+            state.SkipWithError("the clone's references were not remapped");
+            return;
+        }
+        engine::World codeWorld(Quiet());
+        const auto t1 = Clock::now();
+        BuildInCode(codeWorld);
+        codeSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
+        world.Destroy(*copy);
+        world.Step(0.0f);
+        cloneSeconds += clone;
+        state.SetIterationTime(clone);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["clone_ms"] = cloneSeconds * 1e3 / n;
+    state.counters["code_ms"] = codeSeconds * 1e3 / n;
+    state.counters["ratio"] = cloneSeconds / codeSeconds;
+}
+BENCHMARK(BM_Instantiate5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "game/characters/player_move.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(PlayerMove);
+
+}  // namespace game

@@ -1,0 +1,571 @@
+#include "game/flow/game_manager.hpp"
+
+#include <algorithm>
+
+#include "game/ads/ad_manager.hpp"
+#include "game/ads/watch_video.hpp"
+#include "game/characters/cutsceen_came.hpp"
+#include "game/characters/player_input_controller_c.hpp"
+#include "game/characters/player_move.hpp"
+#include "game/characters/players_came_cangfigratons.hpp"
+#include "game/characters/rpg_camera.hpp"
+#include "game/characters/success_camera.hpp"
+#include "game/cutscenes/chat_box.hpp"
+#include "game/cutscenes/cutscene2.hpp"
+#include "game/economy/change_texture.hpp"
+#include "game/economy/score_manager.hpp"
+#include "game/flow/anim_params.hpp"
+#include "game/flow/player_data.hpp"
+#include "game/minimap/map_canvas_controller.hpp"
+#include "game/tasks/item_requirments.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/sdk/analytics.hpp"
+#include "platform/ui/canvas_group.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(GameManager);
+
+namespace {
+
+using engine::SceneObject;
+using LevelPlayerKind = GameManager::levels::LevelPlayer;
+
+void SetActive(const engine::Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
+}
+template <class C>
+void SetActive(const engine::Ref<C>& component, bool active) {
+    if (C* c = component.Get()) c->Object().SetActive(active);
+}
+
+template <class C>
+void SetEnabledOn(SceneObject* object, bool enabled) {
+    if (!object) return;
+    if (C* c = object->GetComponent<C>()) c->SetEnabled(enabled);
+}
+
+void RunCameraConfiguration(SceneObject* player) {
+    if (!player) return;
+    if (auto* config = player->GetComponent<PlayersCameCangfigratons>()) config->cameCongfiger();
+}
+
+// The length in bytes of the UTF-8 character that starts with `lead` (1 for a stray byte), so
+// the instruction is typed one character at a time, not one byte.
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC2 && lead < 0xE0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+// --- lifecycle --------------------------------------------------------------------------------
+
+void GameManager::OnCreate() {
+    Instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnStart() {
+    GetWorld().GetTime().timeScale = 1.0f;
+    if (!ChooseLevel()) return;
+    levels& level = *Current();
+    SetActive(TrackPad, false);
+    LevelPlayerSelection();
+    SetMapShown(false);
+    ControlNumber = GetWorld().Prefs().GetInt(keys::C_Num, 0);
+    GuiOff();
+    LevelEnable();
+    SceneObject* data = level.levelsData.Get();
+    LM = data ? data->GetComponent<LevelManager>() : nullptr;
+    LB = data ? data->GetComponent<LevelButtons>() : nullptr;
+    if (!data) {
+        GetWorld().GetLog().Error("[GameManager] Mode {} level {} has no level data object.",
+                                  CurrentModeID, CurrentLevelID);
+    } else {
+        if (!LM)
+            GetWorld().GetLog().Error(
+                "[GameManager] {} has no LevelManager; the level cannot start.", data->Path());
+        if (!LB) GetWorld().GetLog().Warning("[GameManager] {} has no LevelButtons.", data->Path());
+        if (!data->GetComponent<ItemRequirments>())
+            GetWorld().GetLog().Warning("[GameManager] {} has no ItemRequirments.", data->Path());
+    }
+    if (LM && LM->LevelBegin == LevelManager::LevelStart::Instruction) LM->LevelRequirement();
+    if (engine::Button* skip = SkipLevelBtn.Get())
+        skip->SetInteractable(CurrentLevelID >= PlayerData::CurrentLevelOfMode(CurrentModeID));
+    LogLevelEvent("Start");
+}
+
+bool GameManager::ChooseLevel() {
+    auto& prefs = GetWorld().Prefs();
+    const int mode = isTesting ? playModeNo : prefs.GetInt(keys::SelectedMode, 0);
+    const int level = isTesting ? playLevelNo : prefs.GetInt(keys::SelectedLevels, 0);
+    int m = mode;
+    int l = level;
+    const auto fits = [&](int mi, int li) {
+        return mi >= 0 && mi < static_cast<int>(gameModes.size()) && li >= 0 &&
+               li < static_cast<int>(gameModes[mi].levels.size());
+    };
+    if (!fits(m, l)) {
+        // A stored index outside the scene's lists (old saves, a catalogue larger than the
+        // scene): start the newest playable level of the mode instead, or of mode 0.
+        if (m < 0 || m >= static_cast<int>(gameModes.size())) m = 0;
+        const int count = m < static_cast<int>(gameModes.size())
+                              ? static_cast<int>(gameModes[m].levels.size())
+                              : 0;
+        if (count == 0) {
+            GetWorld().GetLog().Error(
+                "[GameManager] Mode {} level {} cannot start: the scene lists no level for it.",
+                mode, level);
+            return false;
+        }
+        l = std::clamp(PlayerData::CurrentLevelOfMode(m), 0, count - 1);
+        GetWorld().GetLog().Warning(
+            "[GameManager] Mode {} level {} is not in the scene's level lists; starting mode {} "
+            "level {} instead.",
+            mode, level, m, l);
+    }
+    CurrentModeID = m;
+    CurrentLevelID = l;
+    levelIndex_ = l;
+    return true;
+}
+
+GameManager::levels* GameManager::Current() {
+    if (levelIndex_ < 0) return nullptr;
+    return &gameModes[CurrentModeID].levels[levelIndex_];
+}
+
+const GameManager::levels* GameManager::CurrentLevel() const {
+    return const_cast<GameManager*>(this)->Current();
+}
+
+SceneObject* GameManager::PlayerAt(levels::LevelPlayer which) const {
+    const size_t index = static_cast<size_t>(which);
+    if (index < Players.size() && Players[index]) return Players[index].Get();
+    GetWorld().GetLog().Warning("[GameManager] Players has no character {}.", index);
+    return nullptr;
+}
+
+int GameManager::LevelCountOfMode(int mode) const {
+    if (const GameData* data = gameData.Get()) {
+        if (mode >= 0 && mode < static_cast<int>(data->gameModes.size()))
+            return data->gameModes[mode].levels.count;
+        return 0;
+    }
+    return mode >= 0 && mode < static_cast<int>(gameModes.size())
+               ? static_cast<int>(gameModes[mode].levels.size())
+               : 0;
+}
+
+int GameManager::ModeCount() const {
+    if (const GameData* data = gameData.Get()) return static_cast<int>(data->gameModes.size());
+    return static_cast<int>(gameModes.size());
+}
+
+void GameManager::LogLevelEvent(const char* what) {
+    // Modes 0 and 1 report their levels as "Mode1LevelStart3", "Mode2LevelEnd0" ...; mode 2
+    // reports nothing.
+    if (CurrentModeID != 0 && CurrentModeID != 1) return;
+    const std::string name = "Mode" + std::to_string(CurrentModeID + 1) + "Level" + what +
+                             std::to_string(CurrentLevelID);
+    GetWorld().Get<engine::Analytics>().LogEvent(name);
+}
+
+// --- level start ------------------------------------------------------------------------------
+
+void GameManager::LevelPlayerSelection() {
+    const levels* level = Current();
+    if (!level) return;
+    const LevelPlayerKind kind = level->levelPlayer;
+    LevelPlayer = PlayerAt(kind);
+    switch (kind) {
+        case LevelPlayerKind::WifePlayer:
+        case LevelPlayerKind::DadPlayer:
+            RunCameraConfiguration(LevelPlayer.Get());
+            break;
+        case LevelPlayerKind::OtherPlayer:
+        case LevelPlayerKind::BoyPlayer:
+            RunCameraConfiguration(LevelPlayer.Get());
+            SetActive(MainCamera, true);
+            break;
+        case LevelPlayerKind::CarPlayer:
+            SetActive(DrivingCamera, true);
+            break;
+    }
+    MapTracks(LevelPlayer.Get());
+}
+
+void GameManager::LevelEnable() {
+    if (const levels* level = Current()) SetActive(level->levelsData, true);
+}
+
+void GameManager::LevelPlayerPosition() {
+    const levels* level = Current();
+    SceneObject* player = LevelPlayer.Get();
+    if (!level || !player) return;
+    if (const SceneObject* pose = level->PlayerPos.Get())
+        player->GetTransform().SetPositionAndRotation(pose->GetTransform().Position(),
+                                                      pose->GetTransform().Rotation());
+    player->SetActive(true);
+}
+
+void GameManager::ShowInfoBox() {
+    const levels* level = Current();
+    if (!level) return;
+    SetActive(SKipBox, false);
+    if (level->levelPlayer == LevelPlayerKind::CarPlayer) {
+        LevelPlayer = PlayerAt(LevelPlayerKind::CarPlayer);
+        SetActive(DrivingCamera, true);
+    } else {
+        SetActive(MainCamera, true);
+    }
+    LevelPlayerPosition();
+    // The box may be opened again (a cutscene that ends after the level start opened it):
+    // the newer typing replaces the older one instead of interleaving with it.
+    StopRoutine(instructionRoutine_);
+    instructionRoutine_ = StartRoutine(TypeInstruction());
+}
+
+engine::Routine GameManager::TypeInstruction() {
+    SetActive(Instruction, true);
+    if (StatementText) StatementText->SetText("");
+    const std::string text = Current() ? Current()->LevelsIns : std::string();
+    co_await engine::Wait(1.0);
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        if (StatementText) StatementText->SetText(StatementText->GetText() + text.substr(i, n));
+        i += n;
+        ButtonClick();
+        co_await engine::Wait(0.05);
+    }
+    // Shown for an empty instruction too: without the OK button the level could never start.
+    SetActive(OkButton, true);
+}
+
+void GameManager::ShowLevelRequirment() {
+    const levels* level = Current();
+    const SceneObject* data = level ? level->levelsData.Get() : nullptr;
+    const ItemRequirments* requirements = data ? data->GetComponent<ItemRequirments>() : nullptr;
+    if (!requirements || !requirements->IsItemRequired) {
+        StartOk();
+        return;
+    }
+    SetActive(Instruction, false);
+    SetActive(ItemRequirmentPop, true);
+    SetActive(TrackPad, true);
+}
+
+void GameManager::StartOk() {
+    ButtonClick();
+    GetWorld().GetTime().timeScale = 1.0f;
+    SetActive(Instruction, false);
+    SetActive(ItemRequirmentPop, false);
+    SetActive(MainCanvas, true);
+    SetActive(TrackPad, true);
+    GuiOn();
+    inlevel = true;
+    SetMapShown(true);
+    LevelManager* lm = LM.Get();
+    if (!lm) {
+        GetWorld().GetLog().Error("[GameManager] StartOk: the level has no LevelManager.");
+        return;
+    }
+    switch (lm->TypeofControl) {
+        case LevelManager::controlsType::PlayerCont:
+            SetActive(onBoarding, true);
+            break;
+        case LevelManager::controlsType::chat:
+            if (Reference* rf = RF.Get()) {
+                if (auto* chat = rf->Object().GetComponent<ChatBox>()) chat->LevelStatements();
+            }
+            break;
+        case LevelManager::controlsType::button:
+            if (LB) LB->OnButton();
+            break;
+        case LevelManager::controlsType::carCont:
+            break;  // the level's tasks switch to driving
+    }
+    if (lm->onPic) SetActive(lm->picusp, true);
+    lm->LevelPositions();
+    if (lm->changeDress && LevelPlayer) {
+        auto* changer = LevelPlayer->GetComponent<changeTexture>();
+        if (!changer) changer = LevelPlayer->GetComponentInChildren<changeTexture>(true);
+        if (changer) changer->dressIs(lm->dresNum);
+    }
+}
+
+// --- level end --------------------------------------------------------------------------------
+
+void GameManager::LevelComplete() {
+    if (levelCompleted) return;
+    if (levelFailed) {
+        // A task that ends after the level was lost must not pay out or open the success panel
+        // over the failure panel.
+        GetWorld().GetLog().Info("[GameManager] LevelComplete ignored: the level has failed.");
+        return;
+    }
+    levelCompleted = true;
+    SetMapShown(false);
+    CharacterControlsOff();
+    GetWorld().Prefs().SetInt(keys::tutroilValue, 1);
+    StartRoutine(LevelCompleteRoutine());
+}
+
+engine::Routine GameManager::LevelCompleteRoutine() {
+    if (ScoreManager::instance) ScoreManager::instance->AddPoints(200);
+    GetWorld().GetLog().Info("Call Time:");
+    if (CurrentModeID == 0) {
+        co_await engine::Wait(1.3);
+        GuiOff();
+        const levels* level = Current();
+        const LevelPlayerKind kind = level ? level->levelPlayer : LevelPlayerKind::WifePlayer;
+        switch (kind) {
+            case LevelPlayerKind::WifePlayer:
+            case LevelPlayerKind::DadPlayer:
+                if (SceneObject* cam = MainCamera.Get()) {
+                    SetEnabledOn<CutsceenCame>(cam, false);
+                    SetEnabledOn<RPGCamera>(cam, false);
+                    SetEnabledOn<Cutscene2>(cam, false);
+                    SetEnabledOn<SuccessCamera>(cam, true);
+                }
+                break;
+            case LevelPlayerKind::OtherPlayer:
+            case LevelPlayerKind::BoyPlayer:
+                LevelPlayer = PlayerAt(kind);
+                RunCameraConfiguration(LevelPlayer.Get());
+                SetActive(MainCamera, true);
+                break;
+            case LevelPlayerKind::CarPlayer:
+                LevelPlayer = PlayerAt(kind);
+                SetActive(DrivingCamera, true);
+                break;
+        }
+        co_await engine::Wait(2.0);
+    } else {
+        GuiOff();
+    }
+    levelup();
+}
+
+void GameManager::levelup() {
+    LogLevelEvent("End");
+    const levels* level = Current();
+    if (level && level->levelRated == levels::LevelRated::Rated &&
+        GetWorld().Prefs().GetInt(keys::Rated, 0) != 1) {
+        // The prompt calls ShowLevelScucsses when it closes.
+        SetActive(RateUs, true);
+        return;
+    }
+    ShowLevelScucsses();
+}
+
+void GameManager::ShowLevelScucsses() {
+    GuiOff();
+    if (isGameFinished) return;
+    isGameFinished = true;
+    if (SP_NextLevelButton) SP_NextLevelButton->onClick.AddListener([this] { SuccessNext(); });
+    if (SP_NextModeButton) SP_NextModeButton->onClick.AddListener([this] { SuccessNextMode(); });
+    if (CurrentLevelID == PlayerData::CurrentLevelOfMode(CurrentModeID)) {
+        // The newest level of the mode: advance the mode, or unlock the next one.
+        if (CurrentLevelID < LevelCountOfMode(CurrentModeID) - 1) {
+            PlayerData::IncrementLevel(CurrentModeID);
+            SetActive(Win, true);
+        } else if (CurrentModeID < ModeCount() - 1) {
+            PlayerData::UnlockMode(CurrentModeID + 1);
+            SetActive(UnlockNewModeBox, true);
+            GetWorld().GetLog().Info("Mode Unlocked: {}", CurrentModeID + 1);
+        } else {
+            SetActive(CompleteGame, true);
+        }
+    } else {
+        SetActive(Win, true);
+    }
+    SetActive(SuccessBanner, true);
+    if (AdManager::Instance) AdManager::Instance->ShowLargeBanner();
+    Invoke("ShowAd", 1.0f, [this] { ShowAd(); });
+}
+
+void GameManager::ShowAd() {
+    if (AdManager::Instance) AdManager::Instance->ShowInterstitial("level_up");
+}
+
+void GameManager::SuccessNext() {
+    ButtonClick();
+    GetWorld().Prefs().SetInt(keys::SelectedLevels, CurrentLevelID + 1);
+    GetWorld().Scenes().LoadScene("Loading");
+}
+
+void GameManager::SuccessNextMode() {
+    ButtonClick();
+    GetWorld().Prefs().SetInt(keys::SelectedMode, CurrentModeID + 1);
+    GetWorld().Prefs().SetInt(keys::SelectedLevels, 0);
+    GetWorld().Scenes().LoadScene("Loading");
+}
+
+void GameManager::failLevel() {
+    // A level ends once: after a completion (or a success panel opened by a closing cutscene)
+    // or a first failure, a late prank failure is ignored.
+    if (levelCompleted || isGameFinished || levelFailed) {
+        GetWorld().GetLog().Info("[GameManager] failLevel ignored: the level has already ended.");
+        return;
+    }
+    levelFailed = true;
+    StartRoutine(FailRoutine());
+}
+
+engine::Routine GameManager::FailRoutine() {
+    SetEnabledOn<RPGCamera>(MainCamera.Get(), false);
+    for (auto& gui : CharacterGUI)
+        SetActive(gui, false);
+    GuiOff();
+    co_await engine::Wait(2.0);
+    SetActive(Loose, true);
+    if (AdManager::Instance) {
+        AdManager::Instance->ShowLargeBanner();
+        AdManager::Instance->ShowInterstitial("level_failed");
+    }
+    GetWorld().GetTime().timeScale = 0.0f;
+}
+
+void GameManager::Restart() {
+    ButtonClick();
+    GetWorld().Scenes().LoadScene("Loading");
+}
+
+void GameManager::Home() {
+    ButtonClick();
+    GetWorld().Scenes().LoadScene("SplashScene");
+}
+
+void GameManager::Skiplevel() {
+    // The reward may arrive a frame later: the callbacks hold a weak handle, not `this`.
+    engine::Ref<GameManager> self(this);
+    WatchVideo::WatchRewardedVideo(
+        "SkipLevelMainS_Reward",
+        [self] {
+            GameManager* gm = self.Get();
+            if (!gm) return;
+            const int mode = gm->CurrentModeID;
+            const int level = gm->CurrentLevelID;
+            if (level != PlayerData::CurrentLevelOfMode(mode)) return;  // an older level
+            auto& prefs = gm->GetWorld().Prefs();
+            if (level < gm->LevelCountOfMode(mode) - 1) {
+                PlayerData::IncrementLevel(mode);
+                prefs.SetInt(keys::SelectedLevels, level + 1);
+            } else if (mode < gm->ModeCount() - 1) {
+                PlayerData::UnlockMode(mode + 1);
+                prefs.SetInt(keys::SelectedLevels, 0);
+                prefs.SetInt(keys::SelectedMode, mode + 1);
+            } else {
+                return;  // the last level of the last mode: nothing to skip to
+            }
+            auto& scenes = gm->GetWorld().Scenes();
+            scenes.LoadScene(scenes.ActiveSceneIndex());
+        },
+        [self] {
+            if (GameManager* gm = self.Get()) SetActive(gm->Video_Not_Available, true);
+        });
+}
+
+// --- in-level HUD and controls ------------------------------------------------------------------
+
+void GameManager::GuiOn() {
+    GetWorld().GetTime().timeScale = 1.0f;
+    for (auto& gui : PlayModeGUI)
+        SetActive(gui, true);
+    SetMapShown(true);
+}
+
+void GameManager::GuiOff() {
+    for (auto& gui : PlayModeGUI)
+        SetActive(gui, false);
+    SetMapShown(false);
+}
+
+void GameManager::SetMapShown(bool shown) {
+    if (SceneObject* map = Map.Get()) SetAnimatorBool(*map, "on", shown);
+}
+
+void GameManager::MapTracks(SceneObject* object) {
+    SceneObject* map = Map.Get();
+    if (!map) return;
+    if (auto* controller = map->GetComponent<MapCanvasController>())
+        controller->SetTrackedObject(object);
+}
+
+void GameManager::ImageFade() {
+    StartRoutine(FadeRoutine());
+}
+
+void GameManager::InFadeON() {
+    GuiOff();
+    StartRoutine(FadeRoutine());
+}
+
+engine::Routine GameManager::FadeRoutine() {
+    engine::Image* image = f_Image.Get();
+    engine::CanvasGroup* group = image ? image->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (image) image->Object().SetActive(true);
+    if (group) group->SetAlpha(0.0f);
+    for (int i = 0; i < 21; ++i) {
+        if (group) group->SetAlpha(group->alpha + 0.05f);
+        co_await engine::Wait(0.005);
+    }
+    co_await engine::Wait(1.4);
+    if (image) image->Object().SetActive(true);
+    if (group) group->SetAlpha(1.0f);
+    for (int i = 0; i < 21; ++i) {
+        if (group) group->SetAlpha(group->alpha - 0.05f);
+        co_await engine::Wait(0.005);
+    }
+    if (image) image->Object().SetActive(false);
+    if (inlevel) GuiOn();
+}
+
+void GameManager::CharacterControlsOn() {
+    SetActive(Joystick, true);
+    SetActive(sprint, true);
+    SceneObject* player = LevelPlayer.Get();
+    SetEnabledOn<PlayerInputControllerC>(player, true);
+    SetEnabledOn<PlayerMove>(player, true);
+    SetEnabledOn<engine::CharacterController>(player, true);
+}
+
+void GameManager::CharacterControlsOff() {
+    SetActive(Joystick, false);
+    SetActive(sprint, false);
+    SceneObject* player = LevelPlayer.Get();
+    SetEnabledOn<PlayerInputControllerC>(player, false);
+    SetEnabledOn<PlayerMove>(player, false);
+    SetEnabledOn<engine::CharacterController>(player, false);
+}
+
+void GameManager::PlayOneShot(const engine::Asset<engine::AudioClip>& clip, float volume) {
+    if (!clip) return;
+    if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
+}
+
+void GameManager::ButtonClick() {
+    PlayOneShot(Click, 0.6f);
+}
+void GameManager::PickSound() {
+    PlayOneShot(Pick, 0.6f);
+}
+void GameManager::DoorSound() {
+    PlayOneShot(Door_S, 1.0f);
+}
+void GameManager::ItemPickSound() {
+    PlayOneShot(ItempickClip, 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,269 @@
+#pragma once
+// GameManager: the one per-level manager of the gameplay scene ("MainScene"). It starts the
+// level chosen by "SelectedMode" and "SelectedLevels" (or by playModeNo/playLevelNo while
+// isTesting): picks the player character, activates the level's data object and takes its
+// LevelManager and LevelButtons, types the instruction and hands control over at the OK step.
+// It ends the level: completion (200 coins, the success camera, the rating prompt or the
+// success panel, progress advanced or the next mode unlocked, an interstitial), failure (the
+// failure panel after 2 s, the time scale at 0), restart, home, next level, next mode and the
+// rewarded-video skip, and it logs the level's analytics events. It also carries the in-level
+// HUD switches, the fades, the walking-control switches and the click sounds that the rest of
+// the game calls.
+//
+// A level runs through: set-up → opening (instruction box, cutscene or character show) → item
+// requirements (when the level has them) → play (inlevel) → completion (levelCompleted,
+// optional rating prompt) → success panel (isGameFinished) → next level, next mode or home; or
+// play → failure → restart or home. Every exit loads a scene, so this state ends with the scene;
+// only the preference keys last.
+//
+// Lifecycle: a component in the gameplay scene; the static Instance is set on creation (a newer
+// one takes over) and cleared on destruction when it still points at this one.
+#include <string>
+#include <vector>
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
+#include "game/flow/game_data.hpp"
+#include "game/flow/level_manager.hpp"
+#include "game/flow/on_boarding.hpp"
+#include "game/flow/reference.hpp"
+#include "game/tasks/level_buttons.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/assets.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+
+namespace game {
+
+// The authored fields of GameManager, in the order the scene lists them, with the records of
+// the scene's level lists. They sit in two plain bases only because one description holds a
+// limited number of members; code names them as GameManager's own (GameManager::levels,
+// gm.LevelPlayer).
+struct GameManagerSetup {
+    // One level of a mode, as the scene authors it.
+    struct levels {
+        // Which character the player controls; also the index into GameManager::Players.
+        enum class LevelPlayer {
+            WifePlayer = 0,
+            OtherPlayer = 1,
+            CarPlayer = 2,
+            DadPlayer = 3,
+            BoyPlayer = 4
+        };
+        BOOST_DESCRIBE_NESTED_ENUM(LevelPlayer, WifePlayer, OtherPlayer, CarPlayer, DadPlayer,
+                                   BoyPlayer)
+        enum class LevelRated { NoneRated = 0, Rated = 1 };
+        BOOST_DESCRIBE_NESTED_ENUM(LevelRated, NoneRated, Rated)
+
+        engine::Ref<engine::SceneObject> levelsData;  // inactive until its level starts
+        std::string LevelsIns;                        // the instruction typed at the start
+        engine::Ref<engine::SceneObject> PlayerPos;   // the player's start pose
+        LevelRated levelRated = LevelRated::NoneRated;
+        LevelPlayer levelPlayer = LevelPlayer::WifePlayer;
+
+        BOOST_DESCRIBE_CLASS(levels, (),
+                             (levelsData, LevelsIns, PlayerPos, levelRated, levelPlayer), (), ())
+    };
+
+    // The scene's level list of one mode (index = level index of the mode).
+    struct GameMode {
+        std::string modeName;
+        std::vector<GameManagerSetup::levels> levels;
+
+        BOOST_DESCRIBE_CLASS(GameMode, (), (modeName, levels), (), ())
+    };
+
+    bool isTesting = false;
+    int playModeNo = 0;
+    int playLevelNo = 0;
+    engine::Asset<GameData> gameData;
+    std::vector<GameMode> gameModes;
+    engine::Ref<LevelManager> LM;                           // set at level start
+    std::vector<engine::Ref<engine::SceneObject>> Players;  // by levels::LevelPlayer
+    std::vector<engine::Ref<engine::SceneObject>> Tutorial;
+    engine::Ref<engine::SceneObject> Controls;
+    engine::Ref<engine::SceneObject> MainCamera;
+    engine::Ref<engine::SceneObject> DrivingCamera;
+    int ControlNumber = 0;
+    engine::Asset<engine::AudioClip> Click;
+    engine::Asset<engine::AudioClip> Pick;
+    engine::Asset<engine::AudioClip> Door_S;
+    engine::Ref<engine::SceneObject> Joystick;
+    std::vector<engine::Ref<engine::SceneObject>> PlayModeGUI;
+    std::vector<engine::Ref<engine::SceneObject>> CharacterGUI;
+    engine::Ref<engine::Image> f_Image;    // with a CanvasGroup on its object
+    engine::Ref<engine::Image> StartView;  // with a CanvasGroup on its object
+    engine::Ref<engine::Text> StatementText;
+    engine::Ref<engine::SceneObject> OkButton;
+    engine::Ref<engine::Canvas> DrivingCanvas;
+    engine::Ref<engine::SceneObject> Map;
+    engine::Ref<engine::SceneObject> EyeCutScene;
+    engine::Ref<engine::SceneObject> sprint;
+    engine::Ref<engine::Canvas> RateUs;
+    engine::Ref<engine::Canvas> MainCanvas;
+    engine::Ref<engine::SceneObject> Instruction;
+    engine::Ref<engine::SceneObject> Win;
+    engine::Ref<engine::SceneObject> Loose;
+    engine::Ref<engine::SceneObject> Pause;
+    engine::Ref<engine::Text> PauseText;
+    engine::Ref<engine::SceneObject> settingCan;
+    engine::Ref<engine::Image> SuccessBanner;
+    engine::Ref<engine::Button> CutSceneSkipButton;
+    engine::Ref<Reference> RF;
+    engine::Ref<LevelButtons> LB;  // set at level start
+    engine::Ref<engine::SceneObject> Video_Not_Available;
+
+    BOOST_DESCRIBE_CLASS(GameManagerSetup, (),
+                         (isTesting, playModeNo, playLevelNo, gameData, gameModes, LM, Players,
+                          Tutorial, Controls, MainCamera, DrivingCamera, ControlNumber, Click, Pick,
+                          Door_S, Joystick, PlayModeGUI, CharacterGUI, f_Image, StartView,
+                          StatementText, OkButton, DrivingCanvas, Map, EyeCutScene, sprint, RateUs,
+                          MainCanvas, Instruction, Win, Loose, Pause, PauseText, settingCan,
+                          SuccessBanner, CutSceneSkipButton, RF, LB, Video_Not_Available),
+                         (), ())
+};
+
+struct GameManagerPanels {
+    engine::Ref<engine::Button> SkipLevelBtn;
+    engine::Ref<engine::Image> ItemRequirmentPop;
+    std::vector<engine::Ref<engine::Image>> BuyItems;
+    std::vector<engine::Ref<engine::Image>> ItemRequirmentTick;
+    std::vector<engine::Ref<engine::Button>> buy_Buttons;
+    std::vector<engine::Ref<engine::Text>> ItemRequirmentPrice;
+    engine::Ref<engine::Button> FreeButton;
+    engine::Ref<engine::Button> RuquirmentDon;
+    engine::Ref<engine::SceneObject> MystryBox;
+    engine::Ref<engine::SceneObject> Headphone;
+    engine::Ref<engine::SceneObject> Glasses;
+    int CurrentLevelID = 0;
+    int CurrentModeID = 0;
+    engine::Ref<engine::Button> SP_NextLevelButton;
+    engine::Ref<engine::Button> SP_NextModeButton;
+    engine::Ref<engine::Image> UnlockNewModeBox;
+    engine::Ref<engine::Image> CompleteGame;
+    engine::Ref<engine::Image> Notification;
+    engine::Ref<engine::Button> SkipButton;
+    engine::Ref<engine::Image> SKipBox;
+    engine::Ref<engine::SceneObject> LevelPlayer;
+    engine::Ref<engine::Image> CenterWatchVideoPopop;
+    engine::Ref<engine::Text> CenterWatchVideoText;
+    engine::Ref<engine::Text> CenterHeadingText;
+    engine::Ref<OnBoarding> onBoarding;
+    engine::Asset<engine::AudioClip> ItempickClip;
+    engine::Ref<engine::SceneObject> DragTutorial;
+    engine::Ref<engine::SceneObject> TrackPad;
+    engine::Ref<engine::SceneObject> carleavePos;
+    engine::Ref<engine::SceneObject> carleavobj;
+    engine::Ref<engine::Button> TaskPerfrome;
+    engine::Ref<engine::SceneObject> TasProPar;
+    engine::Ref<engine::Text> Textshow;
+
+    BOOST_DESCRIBE_CLASS(GameManagerPanels, (),
+                         (SkipLevelBtn, ItemRequirmentPop, BuyItems, ItemRequirmentTick,
+                          buy_Buttons, ItemRequirmentPrice, FreeButton, RuquirmentDon, MystryBox,
+                          Headphone, Glasses, CurrentLevelID, CurrentModeID, SP_NextLevelButton,
+                          SP_NextModeButton, UnlockNewModeBox, CompleteGame, Notification,
+                          SkipButton, SKipBox, LevelPlayer, CenterWatchVideoPopop,
+                          CenterWatchVideoText, CenterHeadingText, onBoarding, ItempickClip,
+                          DragTutorial, TrackPad, carleavePos, carleavobj, TaskPerfrome, TasProPar,
+                          Textshow),
+                         (), ())
+};
+
+class GameManager : public engine::Component, public GameManagerSetup, public GameManagerPanels {
+  public:
+    static inline GameManager* Instance = nullptr;
+
+    // --- level start ----------------------------------------------------------------------------
+    void LevelPlayerSelection();
+    void LevelEnable();
+    void LevelPlayerPosition();
+    // Opens the instruction box and types the instruction.
+    void ShowInfoBox();
+    // The instruction panel's OK button.
+    void ShowLevelRequirment();
+    // Begins play (the OK step, or the item-requirements panel's done button).
+    void StartOk();
+
+    // --- level end ------------------------------------------------------------------------------
+    // The level's last task is done; only the first call of a level (and none after a failure)
+    // has an effect.
+    void LevelComplete();
+    void levelup();
+    void ShowLevelScucsses();
+    void ShowAd();
+    void SuccessNext();
+    void SuccessNextMode();
+    // The level is lost; ignored once the level has ended (won, or lost already).
+    void failLevel();
+    void Restart();
+    void Home();
+    void Skiplevel();
+
+    // --- in-level HUD and controls --------------------------------------------------------------
+    void GuiOn();
+    void GuiOff();
+    void ImageFade();
+    void InFadeON();
+    void CharacterControlsOn();
+    void CharacterControlsOff();
+    void ButtonClick();
+    void PickSound();
+    void DoorSound();
+    void ItemPickSound();
+
+    // --- queries ---------------------------------------------------------------------------------
+    // The running level's record, or null when no level could be chosen.
+    const levels* CurrentLevel() const;
+    bool InLevel() const { return inlevel; }
+    bool LevelCompleted() const { return levelCompleted; }
+    bool IsGameFinished() const { return isGameFinished; }
+    bool LevelFailed() const { return levelFailed; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    BOOST_DESCRIBE_CLASS(GameManager, (GameManagerSetup, GameManagerPanels),
+                         (LevelPlayerSelection, LevelEnable, LevelPlayerPosition, ShowInfoBox,
+                          ShowLevelRequirment, StartOk, LevelComplete, levelup, ShowLevelScucsses,
+                          ShowAd, SuccessNext, SuccessNextMode, failLevel, Restart, Home, Skiplevel,
+                          GuiOn, GuiOff, ImageFade, InFadeON, CharacterControlsOn,
+                          CharacterControlsOff, ButtonClick, PickSound, DoorSound, ItemPickSound),
+                         (), ())
+
+  private:
+    // Picks the mode and level (falling back to a playable level when the stored or testing
+    // indices lie outside the scene lists); false when the scene has no level at all.
+    bool ChooseLevel();
+    levels* Current();
+    engine::SceneObject* PlayerAt(levels::LevelPlayer which) const;
+    // Level counts from the catalogue asset, or from the scene lists when it is missing.
+    int LevelCountOfMode(int mode) const;
+    int ModeCount() const;
+    void LogLevelEvent(const char* what);
+    void SetMapShown(bool shown);
+    void MapTracks(engine::SceneObject* object);
+    void PlayOneShot(const engine::Asset<engine::AudioClip>& clip, float volume);
+
+    engine::Routine TypeInstruction();
+    engine::Routine LevelCompleteRoutine();
+    engine::Routine FailRoutine();
+    engine::Routine FadeRoutine();
+
+    int levelIndex_ = -1;  // into gameModes[CurrentModeID].levels; -1 before a level is chosen
+    bool inlevel = false;
+    bool levelCompleted = false;
+    bool isGameFinished = false;
+    bool levelFailed = false;
+    engine::Ref<engine::SceneObject> tagia;
+    int tf = 0;
+    engine::RoutineHandle instructionRoutine_;
+};
+
+}  // namespace game

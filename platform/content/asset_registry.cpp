@@ -1,0 +1,136 @@
+#include "platform/content/asset_registry.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/field_codec.hpp"
+#include "platform/content/json_file.hpp"
+#include "platform/core/world.hpp"
+
+namespace engine::content {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+constexpr int kMaxDepth = 128;
+constexpr size_t kMaxBytes = 32u << 20;
+
+void ReadRegistry(World& world, const json& doc, const std::string& file, ErrorList& errors) {
+    Assets& assets = world.Get<Assets>();
+    const JsonPlace top;
+    auto error = [&](const JsonPlace& at, std::string message) {
+        errors.Add({file, at.Pointer(), "", "", "", std::move(message)});
+    };
+    if (!doc.is_object()) return error(top, "expected an object {\"assets\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "assets")
+            error(top.Key(it.key()),
+                  fmt::format("unknown key '{}' (an asset registry has \"assets\")", it.key()));
+    const auto list = doc.find("assets");
+    if (list == doc.end()) return;
+    const JsonPlace listAt = top.Key("assets");
+    if (!list->is_array()) return error(listAt, "expected an array of asset entries");
+    for (size_t i = 0; i < list->size() && !errors.Full(); ++i) {
+        const json& entry = (*list)[i];
+        const JsonPlace at = listAt.Index(i);
+        if (!entry.is_object()) {
+            error(at, "expected an asset entry {\"kind\": ..., \"name\": ...}");
+            continue;
+        }
+        const auto kindName = entry.find("kind");
+        const auto name = entry.find("name");
+        if (kindName == entry.end() || !kindName->is_string()) {
+            error(at, "an asset entry needs its \"kind\" as a string");
+            continue;
+        }
+        if (name == entry.end() || !name->is_string() ||
+            name->get_ref<const std::string&>().empty()) {
+            error(at, "an asset entry needs a non-empty \"name\"");
+            continue;
+        }
+        const std::string& n = name->get_ref<const std::string&>();
+        const AssetKind* kind =
+            AssetKinds::Instance().Find(kindName->get_ref<const std::string&>());
+        if (!kind) {
+            std::string known;
+            for (auto& k : AssetKinds::Instance().All())
+                known += (known.empty() ? "" : ", ") + k.name;
+            error(at.Key("kind"), fmt::format("unknown asset kind '{}' (kinds: {})",
+                                              kindName->get_ref<const std::string&>(),
+                                              known.empty() ? "none registered" : known));
+            continue;
+        }
+        if (assets.Has(kind->type, n)) {
+            error(at.Key("name"), fmt::format("a second {} named '{}'", kind->name, n));
+            continue;
+        }
+        bool failed = false;
+        std::shared_ptr<void> data;
+        try {
+            data = kind->load(entry, [&](std::string message) {
+                failed = true;
+                error(at, fmt::format("{} '{}': {}", kind->name, n, message));
+            });
+        } catch (const std::exception& e) {
+            failed = true;
+            error(at, fmt::format("{} '{}' could not be read: {}", kind->name, n, e.what()));
+        }
+        if (!data) {
+            if (!failed) error(at, fmt::format("{} '{}' could not be read", kind->name, n));
+            continue;
+        }
+        if (!failed) assets.AddErased(kind->type, n, std::move(data));
+    }
+}
+}  // namespace
+
+bool ReadAssetRecord(const ValueSchema& schema, void* record, const json& entry,
+                     const std::function<void(std::string)>& error) {
+    ErrorList errors;
+    std::vector<PendingRef> refs;
+    FieldReader reader(errors, nullptr, refs);
+    json fields = entry;
+    if (fields.is_object()) fields.erase("kind");
+    JsonPlace root;
+    root.fieldsRoot = true;
+    reader.ReadRecord(schema, record, fields, root, ReadContext{});
+    for (const ContentError& e : errors.All())
+        error(e.field.empty() ? e.message : "field " + e.field + ": " + e.message);
+    if (!refs.empty()) error("an asset cannot refer to scene objects");
+    return errors.Empty() && refs.empty();
+}
+
+std::vector<ContentError> LoadAssetText(World& world, std::string_view text,
+                                        const std::string& file) {
+    ErrorList errors;
+    json doc;
+    if (ParseJson(text, file, kMaxDepth, errors, doc)) ReadRegistry(world, doc, file, errors);
+    return errors.Take();
+}
+
+std::vector<ContentError> LoadAssetFile(World& world, const fs::path& file) {
+    const std::string label = file.lexically_normal().generic_string();
+    std::string text, why;
+    if (!ReadTextFile(file, kMaxBytes, text, why)) return {{label, "", "", "", "", why}};
+    return LoadAssetText(world, text, label);
+}
+
+std::vector<ContentError> LoadAssetFolder(World& world, const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::vector<ContentError> all;
+    for (const fs::path& f : files) {
+        auto errors = LoadAssetFile(world, f);
+        all.insert(all.end(), errors.begin(), errors.end());
+    }
+    return all;
+}
+
+}  // namespace engine::content

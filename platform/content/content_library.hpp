@@ -1,0 +1,41 @@
+#pragma once
+// The game's content folder as a whole:
+//   content/build.json       {"scenes": ["SplashScene", "MainMenu", ...]} in build-index order;
+//                            each names content/scenes/<Name>.json
+//   content/assets/*.json    asset registries (asset_registry.hpp)
+//   content/templates/*.json shared object templates (templates.hpp)
+//   content/scenes/*.json    scenes; subfolders hold files that scenes include
+//
+// RegisterContentScenes reads the assets and the shared templates into a World and registers
+// one builder per scene with the SceneManager; a builder reads its scene file each time the scene
+// is loaded, logs every error and builds nothing when there is one. CheckContent reads and checks
+// every file without running the game; `hearthwick --check-content [DIR]` calls it.
+// Plain functions; what they load belongs to the World they are given (CheckContent makes and
+// drops a World of its own).
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+#include "platform/content/content_error.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace engine::content {
+
+// Reads build.json: the scene names in build-index order (errors go to `errors`).
+std::vector<std::string> ReadBuildList(const std::filesystem::path& contentDir, ErrorList& errors);
+
+// Loads assets and shared templates and registers the scenes of build.json, in order. Returns
+// (and logs) the errors of the assets, templates and build list; scene files are read when
+// their scene loads.
+std::vector<ContentError> RegisterContentScenes(World& world,
+                                                const std::filesystem::path& contentDir);
+
+// Checks every file of the content folder: build.json, assets, templates, every scene (with its
+// includes) and that every other JSON file under scenes/ parses. Writes one line per error to
+// `report`, then a summary line. Returns the number of errors (0: clean).
+int CheckContent(const std::filesystem::path& contentDir, std::ostream& report);
+
+}  // namespace engine::content

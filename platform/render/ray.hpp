@@ -1,0 +1,16 @@
+#pragma once
+// Ray: a half-line in world space, from `origin` along the unit vector `direction`. Plain value.
+// Cameras make them from screen points; the physics service casts them.
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "platform/sdk/analytics.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/world.hpp"
+
+namespace engine {
+
+Analytics::Analytics(World& world) : world_(world) {}
+
+Analytics::~Analytics() = default;
+
+void Analytics::LogEvent(std::string_view name) {
+    LogEvent(name, {});
+}
+
+void Analytics::LogEvent(std::string_view name, Params params) {
+    std::lock_guard lock(mutex_);
+    AnalyticsEvent& e = events_.emplace_back();
+    e.name = std::string(name);
+    e.params = std::move(params);
+    if (!file_.is_open()) return;
+    nlohmann::json line;
+    line["name"] = e.name;
+    nlohmann::json p = nlohmann::json::object();
+    for (const auto& [k, v] : e.params)
+        p[k] = v;
+    line["params"] = std::move(p);
+    // Replace bad UTF-8 instead of throwing: an event name is game text, never worth a crash.
+    file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    file_.flush();
+}
+
+bool Analytics::SetOutputFile(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    if (file_.is_open()) file_.close();
+    if (file.empty()) return true;
+    file_.open(file, std::ios::app);
+    if (!file_.is_open()) {
+        world_.GetLog().Error("[Analytics] cannot open the event file {}", file.string());
+        return false;
+    }
+    return true;
+}
+
+std::vector<AnalyticsEvent> Analytics::Events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+std::vector<std::string> Analytics::EventNames() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.reserve(events_.size());
+    for (const auto& e : events_)
+        out.push_back(e.name);
+    return out;
+}
+
+int Analytics::Count(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                          [&](const AnalyticsEvent& e) { return e.name == name; }));
+}
+
+void Analytics::Clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/ui/text.hpp"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Text);
+
+}  // namespace engine

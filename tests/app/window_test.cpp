@@ -1,0 +1,189 @@
+// The window end to end: a small scene with a box, a capsule and a button is drawn (through SDL's
+// offscreen driver where there is no display), the picture is not blank, the button's pixels are
+// where its rectangle says, and a click at those pixels fires the button.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/desktop.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/shape_renderer.hpp"
+#include "platform/sdk/ad_display.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    // Pixel at screen point p (origin bottom-left).
+    glm::ivec3 At(glm::vec2 p) const {
+        const int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+        const unsigned char* px = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {px[0], px[1], px[2]};
+    }
+};
+
+Picture Load(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &channels, 4);
+    if (data) {
+        p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+class Window : public ::testing::Test {
+protected:
+    Window() : world(Options()) {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        world.MakeCurrent();
+    }
+    static engine::WorldOptions Options() {
+        engine::WorldOptions o;
+        o.logToStderr = false;
+        return o;
+    }
+
+    void BuildScene() {
+        engine::SceneObject& cam = world.CreateObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 1.5f, -6});
+        cam.AddComponent<engine::Camera>()->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
+
+        auto shape = [&](const char* name, engine::ShapeRenderer::Shape s, glm::vec3 at,
+                         glm::vec3 size, glm::vec4 colour) {
+            engine::SceneObject& o = world.CreateObject(name);
+            o.GetTransform().SetPosition(at);
+            auto* r = o.AddComponent<engine::ShapeRenderer>();
+            r->shape = s;
+            r->size = size;
+            r->SetColor(colour);
+        };
+        shape("Box", engine::ShapeRenderer::Shape::Box, {-1.2f, 0.5f, 0}, {1, 1, 1},
+              {0.9f, 0.6f, 0.2f, 1});
+        shape("Capsule", engine::ShapeRenderer::Shape::Capsule, {1.2f, 1, 0}, {0.6f, 1.8f, 0.6f},
+              {0.2f, 0.8f, 0.3f, 1});
+
+        engine::SceneObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<engine::RectTransform>();
+        canvas.AddComponent<engine::Canvas>();
+        engine::SceneObject& button = world.CreateObject("Button", &canvas);
+        rect = button.AddComponent<engine::RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->pivot = {0, 0};
+        rect->anchoredPosition = {120, 80};
+        rect->sizeDelta = {400, 200};
+        button.AddComponent<engine::Image>()->color = {1, 0, 0, 1};
+        auto* b = button.AddComponent<engine::Button>();
+        b->onClick.AddListener([this] { ++clicks; });
+    }
+
+    engine::World world;
+    engine::RectTransform* rect = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(Window, DrawsTheSceneAndTheButtonWhereItsRectSaysAndAClickThereFiresIt) {
+    app::WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.hidden = true;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    BuildScene();
+    world.Step(1.0f / 60);
+
+    const auto file = std::filesystem::temp_directory_path() / "hw-window-test.png";
+    ASSERT_TRUE(desktop->WriteScreenshot(file));
+    const Picture pic = Load(file);
+    ASSERT_EQ(glm::ivec2(pic.w, pic.h), desktop->DrawableSize());
+
+    // Not blank: the background, the box, the capsule and the button are all there.
+    const glm::ivec3 sky = pic.At({5, pic.h - 5.0f});
+    int differing = 0;
+    for (size_t i = 0; i < pic.rgba.size(); i += 4 * 7)
+        differing += std::abs(pic.rgba[i] - sky.x) + std::abs(pic.rgba[i + 1] - sky.y) > 30;
+    EXPECT_GT(differing, 200) << "the picture is blank";
+
+    const auto corners = rect->ScreenCorners();
+    const glm::vec2 centre = rect->ScreenCenter();
+    EXPECT_EQ(pic.At(centre), glm::ivec3(255, 0, 0)) << "the button is drawn inside its rect";
+    EXPECT_EQ(pic.At(corners[0] + glm::vec2(3, 3)), glm::ivec3(255, 0, 0));
+    EXPECT_NE(pic.At(corners[2] + glm::vec2(6, 6)), glm::ivec3(255, 0, 0)) << "and not beyond it";
+
+    // A click at those pixels, as the window system would send it (top-left origin).
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(centre.x);
+    e.button.y = pic.h - static_cast<int>(centre.y);
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(desktop->PumpEvents());
+    world.Step(1.0f / 60);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(desktop->PumpEvents());
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+    std::filesystem::remove(file);
+}
+
+TEST_F(Window, AFullScreenAdIsDrawnOverEverythingAndTakesTheClicks) {
+    app::WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.hidden = true;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    BuildScene();
+    auto& ads = world.Get<engine::AdDisplay>();
+    ads.fullScreen = engine::FullScreenAdView{"Test overlay", 0.0f, true};
+    bool closed = false;
+    ads.onClose = [&] { closed = true; };
+    world.Step(1.0f / 60);
+
+    const auto file = std::filesystem::temp_directory_path() / "hw-ad-test.png";
+    ASSERT_TRUE(desktop->WriteScreenshot(file));
+    const Picture pic = Load(file);
+    const glm::ivec3 underButton = pic.At(rect->ScreenCenter());
+    EXPECT_LT(underButton.x, 100) << "the overlay covers the button";
+
+    // A click on the button does not reach it; a click on the close button closes the ad.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(rect->ScreenCenter().x);
+    e.button.y = pic.h - static_cast<int>(rect->ScreenCenter().y);
+    SDL_PushEvent(&e);
+    desktop->PumpEvents();
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(closed);
+    glm::vec2 closeAt;
+    float half;
+    engine::AdCloseButton(glm::vec2(desktop->DrawableSize()), closeAt, half);
+    e.button.x = static_cast<int>(closeAt.x);
+    e.button.y = pic.h - static_cast<int>(closeAt.y);
+    SDL_PushEvent(&e);
+    desktop->PumpEvents();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ads.fullScreen);
+    EXPECT_EQ(clicks, 0);
+    std::filesystem::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "flow_fixture.hpp"
+
+#include "game/ads/ad_manager.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/content/asset_registry.hpp"
+#include "platform/content/scene_loader.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/sdk/analytics.hpp"
+#include "platform/ui/button.hpp"
+
+using nlohmann::json;
+
+namespace flow_test {
+
+namespace {
+
+const char* const kAssets = R"({"assets": [
+  {"kind": "gameData", "name": "Catalogue", "gameModes": [
+    {"modeName": "Career", "levels": {"count": 3}},
+    {"modeName": "Prank", "levels": {"count": 2}},
+    {"modeName": "Family", "levels": {"count": 1}}]},
+  {"kind": "audioClip", "name": "Click", "length": 0.1},
+  {"kind": "animationController", "name": "Poses",
+   "parameters": [{"name": "on", "type": "bool"}, {"name": "open", "type": "bool"},
+                  {"name": "Sit", "type": "bool"}, {"name": "Read", "type": "bool"},
+                  {"name": "Sitting", "type": "bool"}, {"name": "Wave", "type": "bool"}],
+   "states": [{"name": "Idle", "length": 1, "loop": true}]}
+]})";
+
+constexpr int kLevelsPerMode[] = {3, 2, 1};
+
+json Obj(const std::string& name, json components = json::array(), json children = json::array(),
+         bool active = true) {
+    json o = {{"name", name}, {"components", std::move(components)}};
+    if (!children.empty()) o["children"] = std::move(children);
+    if (!active) o["active"] = false;
+    return o;
+}
+json Comp(const std::string& type, json fields = json::object()) {
+    json c = {{"type", type}};
+    if (!fields.empty()) c["fields"] = std::move(fields);
+    return c;
+}
+std::string LevelName(int m, int l) {
+    return "M" + std::to_string(m) + "L" + std::to_string(l);
+}
+
+json Player(const std::string& name) {
+    return Obj(
+        name,
+        {Comp("PlayersCameCangfigratons"), Comp("PlayerMove"), Comp("PlayerInputControllerC"),
+         Comp("PlayerAnimationC"), Comp("CharacterController"), Comp("changeTexture"),
+         Comp("AnimationController", {{"controller", "Poses"}})},
+        json::array(), false);
+}
+
+json BuildScene() {
+    json levels = json::array();
+    json gameModes = json::array();
+    for (int m = 0; m < 3; ++m) {
+        json list = json::array();
+        for (int l = 0; l < kLevelsPerMode[m]; ++l) {
+            const std::string name = LevelName(m, l);
+            json start = {{"name", "Start"},
+                          {"transform", {{"position", {m, 0, l}}, {"rotation", {0, 90, 0}}}}};
+            levels.push_back(Obj(name,
+                                 {Comp("LevelManager", {{"Model", true}}), Comp("LevelButtons"),
+                                  Comp("ItemRequirments")},
+                                 {start}, false));
+            list.push_back({{"levelsData", "/Levels/" + name},
+                            {"LevelsIns", "Go!"},
+                            {"PlayerPos", "/Levels/" + name + "/Start"}});
+        }
+        gameModes.push_back({{"modeName", "Mode" + std::to_string(m)}, {"levels", list}});
+    }
+
+    json manager = {
+        {"gameData", "Catalogue"},
+        {"gameModes", gameModes},
+        {"Players",
+         {"/Players/Wife", "/Players/Other", "/Players/Car", "/Players/Dad", "/Players/Boy"}},
+        {"Controls", "/UI/Controls"},
+        {"MainCamera", "/MainCamera"},
+        {"DrivingCamera", "/DrivingCamera"},
+        {"Click", "Click"},
+        {"Joystick", "/UI/Joystick"},
+        {"PlayModeGUI", {"/UI/HudA", "/UI/HudB"}},
+        {"CharacterGUI", {"/UI/CharGui"}},
+        {"f_Image", "/UI/Fade"},
+        {"StatementText", "/UI/Instruction/Statement"},
+        {"OkButton", "/UI/Instruction/Ok"},
+        {"Map", "/Map"},
+        {"sprint", "/UI/Sprint"},
+        {"RateUs", "/RateUs"},
+        {"MainCanvas", "/UI"},
+        {"Instruction", "/UI/Instruction"},
+        {"Win", "/UI/Win"},
+        {"Loose", "/UI/Loose"},
+        {"SuccessBanner", "/UI/Banner"},
+        {"RF", "/Dialog"},
+        {"Video_Not_Available", "/UI/VideoNotAvailable"},
+        {"SkipLevelBtn", "/UI/SkipLevel"},
+        {"ItemRequirmentPop", "/UI/ItemPop"},
+        {"SP_NextLevelButton", "/UI/Win/Next"},
+        {"SP_NextModeButton", "/UI/UnlockMode/NextMode"},
+        {"UnlockNewModeBox", "/UI/UnlockMode"},
+        {"CompleteGame", "/UI/CompleteGame"},
+        {"SKipBox", "/UI/SkipBox"},
+        {"onBoarding", "/OnBoarding"},
+        {"TrackPad", "/UI/TrackPad"},
+    };
+    const json okClick = {{"onClick",
+                           {{{"object", "/Manager"},
+                             {"component", "GameManager"},
+                             {"method", "ShowLevelRequirment"}}}}};
+    json ui = Obj(
+        "UI", {Comp("Canvas")},
+        {Obj("HudA"),
+         Obj("HudB"),
+         Obj("CharGui"),
+         Obj("Controls"),
+         Obj("Joystick"),
+         Obj("Sprint"),
+         Obj("TrackPad"),
+         Obj("Instruction", json::array(),
+             {Obj("Statement", {Comp("Text")}), Obj("Ok", {Comp("Button", okClick)}, {}, false)},
+             false),
+         Obj("Win", json::array(), {Obj("Next", {Comp("Button")})}, false),
+         Obj("Loose", json::array(), {}, false),
+         Obj("UnlockMode", {Comp("Image")}, {Obj("NextMode", {Comp("Button")})}, false),
+         Obj("CompleteGame", {Comp("Image")}, {}, false),
+         Obj("Banner", {Comp("Image")}, {}, false),
+         Obj("SkipLevel", {Comp("Button")}),
+         Obj("VideoNotAvailable", json::array(), {}, false),
+         Obj("ItemPop", {Comp("Image")}, {}, false),
+         Obj("Fade", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
+         Obj("SkipBox", {Comp("Image")}),
+         Obj("Coins", {Comp("Text")}),
+         Obj("Wallet", {Comp("ScoreManager", {{"coinText", "/UI/Coins"}})})});
+
+    json objects = json::array();
+    objects.push_back(Obj("Ads", {Comp("AdManager")}));
+    objects.push_back(Obj(
+        "Manager", {Comp("GameManager", manager), Comp("AudioSource", {{"playOnAwake", false}})}));
+    objects.push_back(Obj("MainCamera",
+                          {Comp("RPGCamera"), Comp("CutsceenCame"), Comp("Cutscene2"),
+                           json{{"type", "SuccessCamera"}, {"enabled", false}}},
+                          {}, false));
+    objects.push_back(Obj("DrivingCamera", json::array(), {}, false));
+    objects.push_back(
+        Obj("Players", json::array(),
+            {Player("Wife"), Player("Other"), Player("Car"), Player("Dad"), Player("Boy")}));
+    objects.push_back(Obj("Map", {Comp("MapCanvasController"),
+                                  Comp("AnimationController", {{"controller", "Poses"}})}));
+    objects.push_back(Obj("OnBoarding", {Comp("OnBoarding")}, {}, false));
+    objects.push_back(Obj("Dialog", {Comp("Reference", {{"GM", "/Manager"}}), Comp("ChatBox")}));
+    objects.push_back(Obj("RateUs", {Comp("Canvas")}, {}, false));
+    objects.push_back(ui);
+    objects.push_back(Obj("Levels", json::array(), levels));
+    return {{"objects", objects}};
+}
+
+}  // namespace
+
+FlowTest::FlowTest() : scene(BuildScene()) {
+    const auto errors = engine::content::LoadAssetText(world, kAssets, "flow_assets.json");
+    for (const auto& e : errors)
+        ADD_FAILURE() << e.message;
+    world.Scenes().Register("SplashScene", [](engine::World&) { return true; });
+    world.Scenes().Register("Loading", [](engine::World&) { return true; });
+    world.Scenes().Register("MainScene", [this](engine::World& w) {
+        const auto r = engine::content::LoadSceneText(w, scene.dump(), "main_scene.json");
+        if (!r.Ok()) ADD_FAILURE() << r.Report();
+        return r.Ok();
+    });
+}
+
+json& FlowTest::Manager() {
+    return scene["objects"][1]["components"][0]["fields"];
+}
+
+json& FlowTest::LevelRecord(int mode, int level) {
+    return Manager()["gameModes"][mode]["levels"][level];
+}
+
+json& FlowTest::LevelObject(int mode, int level) {
+    for (json& o : scene["objects"])
+        if (o["name"] == "Levels")
+            for (json& l : o["children"])
+                if (l["name"] == LevelName(mode, level)) return l;
+    throw std::runtime_error("no such level in the fixture");
+}
+
+json& FlowTest::LevelManagerFields(int mode, int level) {
+    return LevelObject(mode, level)["components"][0]["fields"];
+}
+
+json& FlowTest::ItemRequirmentsFields(int mode, int level) {
+    json& c = LevelObject(mode, level)["components"][2];
+    if (!c.contains("fields")) c["fields"] = json::object();
+    return c["fields"];
+}
+
+void FlowTest::StartLevel(int mode, int level) {
+    world.Prefs().SetInt("SelectedMode", mode);
+    world.Prefs().SetInt("SelectedLevels", level);
+    LoadMain();
+}
+
+void FlowTest::LoadMain() {
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("MainScene"));
+    Step();
+    ASSERT_NE(game::GameManager::Instance, nullptr);
+}
+
+game::GameManager& FlowTest::Gm() {
+    return *game::GameManager::Instance;
+}
+
+engine::SceneObject& FlowTest::Obj(const std::string& path) {
+    engine::SceneObject* o = world.FindByPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+}
+
+bool FlowTest::Active(const std::string& path) {
+    return Obj(path).ActiveInHierarchy();
+}
+
+bool FlowTest::Press(const std::string& path) {
+    auto* button = Obj(path).GetComponent<engine::Button>();
+    return button && button->Press();
+}
+
+int FlowTest::Clicks() {
+    return static_cast<int>(world.Get<engine::Audio>().CountPlayed("Click"));
+}
+
+std::vector<std::string> FlowTest::Events() {
+    return world.Get<engine::Analytics>().EventNames();
+}
+
+int FlowTest::AdRequests(const std::string& request) {
+    return game::AdManager::Instance ? game::AdManager::Instance->CountRequests(request) : 0;
+}
+
+}  // namespace flow_test

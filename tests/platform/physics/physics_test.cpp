@@ -1,0 +1,235 @@
+// The physics world: triggers set off by characters and thrown bodies, casts, and the character
+// mover against walls, floors and steps.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/world.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::CharacterController;
+using engine::Collider;
+using engine::CollisionFlags;
+using engine::RigidBody;
+using engine::SceneObject;
+
+// Writes down every trigger event its object receives, with the other object's name and where
+// this object stood at that moment.
+struct Recorder : engine::Component {
+    struct Entry {
+        std::string what;
+        glm::vec3 at;
+    };
+    std::vector<Entry> log;
+    void OnTriggerEnter(Collider& other) override { Note("enter " + other.Object().Name()); }
+    void OnTriggerExit(Collider& other) override { Note("exit " + other.Object().Name()); }
+    void Note(std::string what) { log.push_back({std::move(what), GetTransform().Position()}); }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> out;
+        for (auto& e : log)
+            out.push_back(e.what);
+        return out;
+    }
+};
+
+// Walks its character collider at a constant velocity, with a little gravity, every frame.
+struct Walker : engine::Component {
+    glm::vec3 velocity{0.0f};
+    void Update() override {
+        GetComponent<CharacterController>()->Move((velocity + glm::vec3(0, -2, 0)) *
+                                                  GetTime().deltaTime);
+    }
+};
+
+class PhysicsTest : public testing_support::WorldTest {
+  protected:
+    engine::Physics& physics = world.Get<engine::Physics>();
+
+    SceneObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size,
+                     bool trigger = false) {
+        SceneObject& o = world.CreateObject(name);
+        o.GetTransform().SetPosition(position);
+        auto* box = o.AddComponent<BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        return o;
+    }
+    SceneObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    // A 2 m tall, 0.5 m radius character whose feet are at its object's origin.
+    CharacterController& Character(glm::vec3 feet, const std::string& name = "Player") {
+        SceneObject& o = world.CreateObject(name);
+        o.SetTag("Player");
+        o.GetTransform().SetPosition(feet);
+        auto* cc = o.AddComponent<CharacterController>();
+        cc->center = {0, 1, 0};
+        return *cc;
+    }
+};
+
+TEST_F(PhysicsTest, CharacterWalkingThroughAVolumeEntersAndExitsWhereTheShapesMeet) {
+    Floor();
+    SceneObject& volume = Box("Volume", {5, 1, 0}, {2, 2, 2}, true);  // x from 4 to 6
+    auto* volumeLog = volume.AddComponent<Recorder>();
+    CharacterController& cc = Character({0, 0, 0});
+    auto* playerLog = cc.Object().AddComponent<Recorder>();
+    cc.Object().AddComponent<Walker>()->velocity = {2, 0, 0};
+
+    ASSERT_TRUE(StepUntil([&] { return cc.GetTransform().Position().x > 8; }, 10));
+
+    // Both objects hear of both events, naming the other one.
+    EXPECT_EQ(volumeLog->Events(), (std::vector<std::string>{"enter Player", "exit Player"}));
+    EXPECT_EQ(playerLog->Events(), (std::vector<std::string>{"enter Volume", "exit Volume"}));
+    // The capsule (radius 0.5) touches the volume at x = 3.5 and leaves it at x = 6.5; one
+    // fixed step of walking is 4 cm.
+    EXPECT_NEAR(playerLog->log[0].at.x, 3.5f, 0.06f);
+    EXPECT_NEAR(playerLog->log[1].at.x, 6.5f, 0.06f);
+}
+
+TEST_F(PhysicsTest, ReEnabledTriggerReportsEnterAgainAndADisabledOneNoExit) {
+    Floor();
+    SceneObject& volume = Box("Volume", {0, 1, 0}, {3, 2, 3}, true);
+    auto* log = volume.AddComponent<Recorder>();
+    CharacterController& cc = Character({0, 0, 0});
+    Step(3);
+    ASSERT_EQ(log->Events(), (std::vector<std::string>{"enter Player"}));
+
+    auto* trigger = volume.GetComponent<BoxCollider>();
+    trigger->SetEnabled(false);
+    Step(3);
+    trigger->SetEnabled(true);
+    Step(3);
+    EXPECT_EQ(log->Events(), (std::vector<std::string>{"enter Player", "enter Player"}));
+
+    // The same for the other side: a character deactivated inside leaves without an exit.
+    cc.Object().SetActive(false);
+    Step(3);
+    cc.Object().SetActive(true);
+    Step(3);
+    EXPECT_EQ(log->Events(),
+              (std::vector<std::string>{"enter Player", "enter Player", "enter Player"}));
+}
+
+TEST_F(PhysicsTest, LinecastStopsAtTheNearestEligibleCollider) {
+    SceneObject& wall = Box("Wall", {0, 1, 5}, {4, 4, 0.5f});  // near face at z = 4.75
+    wall.SetTag("Wall");
+    Box("Sensor", {0, 1, 2}, {1, 1, 0.2f}, true);
+    Box("Glass", {0, 1, 3}, {1, 1, 0.2f}).SetLayer(engine::kIgnoreRaycastLayer);
+    Box("Crate", {0, 1, -3}, {1, 1, 1}).SetLayer(8);
+
+    struct Case {
+        const char* what;
+        int mask;
+        bool triggers;
+        const char* hitName;
+    };
+    const Case cases[] = {
+        {"defaults skip triggers and Ignore Raycast", engine::kDefaultRaycastLayers, false, "Wall"},
+        {"triggers on request", engine::kDefaultRaycastLayers, true, "Sensor"},
+        {"layer 2 when the mask names it", engine::kAllLayers, false, "Glass"},
+        {"a mask without the wall's layer", engine::kDefaultRaycastLayers & ~engine::LayerBit(0),
+         false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::RaycastHit hit;
+        const bool found = physics.Linecast({0, 1, 0}, {0, 1, 10}, hit, c.mask, c.triggers);
+        ASSERT_EQ(found, c.hitName != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.object->Name(), c.hitName);
+        }
+    }
+
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Linecast({0.5f, 1.5f, 0}, {0.5f, 1.5f, 10}, hit));
+    EXPECT_TRUE(hit.object->CompareTag("Wall"));
+    EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.point.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.75f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    // A segment that ends short of the wall hits nothing; one that starts inside a box leaves
+    // that box alone.
+    EXPECT_FALSE(physics.Linecast({0, 1, 0}, {0, 1, 4.5f}, hit));
+    ASSERT_TRUE(physics.Linecast({0, 1, -3}, {0, 1, 10}, hit, engine::kAllLayers));
+    EXPECT_EQ(hit.object->Name(), "Glass");
+    // A wall moved by code is found where it now stands.
+    wall.GetTransform().SetPosition({0, 1, 7});
+    ASSERT_TRUE(physics.Linecast({0, 1, 0}, {0, 1, 10}, hit));
+    EXPECT_NEAR(hit.point.z, 6.75f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CapsuleSlidesAlongAWallStandsOnTheFloorAndClimbsSteps) {
+    Floor();
+    Box("Wall", {0, 1.5f, 3}, {20, 3, 1});  // face at z = 2.5
+    CharacterController& cc = Character({0, 0, 0});
+    engine::Transform& t = cc.GetTransform();
+
+    // Diagonally into the wall: blocked in z, sliding on in x, standing on the floor.
+    for (int i = 0; i < 60; ++i)
+        cc.Move(glm::vec3(0.1f, -0.05f, 0.1f));
+    EXPECT_NEAR(t.Position().z, 2.0f, 0.02f);  // radius 0.5 off the face
+    EXPECT_NEAR(t.Position().x, 6.0f, 0.05f);
+    EXPECT_NEAR(t.Position().y, 0.0f, 0.02f);
+    EXPECT_TRUE(cc.IsGrounded());
+    EXPECT_TRUE(cc.GetCollisionFlags() & CollisionFlags::Sides);
+    EXPECT_TRUE(cc.GetCollisionFlags() & CollisionFlags::Below);
+
+    // Put into the floor by code, it is pushed back out on its next move.
+    t.SetPosition({6, -0.3f, 0});
+    cc.Move(glm::vec3(0, -0.01f, 0));
+    EXPECT_NEAR(t.Position().y, 0.0f, 0.02f);
+
+    // Lifted into the air it falls back without touching ground until it lands.
+    t.SetPosition({6, 1, 0});
+    EXPECT_FALSE(cc.Move(glm::vec3(0, -0.1f, 0)) & CollisionFlags::Below);
+    for (int i = 0; i < 20; ++i)
+        cc.Move(glm::vec3(0, -0.1f, 0));
+    EXPECT_NEAR(t.Position().y, 0.0f, 0.02f);
+    EXPECT_TRUE(cc.IsGrounded());
+
+    // A 0.2 m step is climbed (step offset 0.3); a 0.6 m ledge stops it.
+    Box("Step", {6, 0.1f, -3}, {2, 0.2f, 2});    // z from -4 to -2
+    Box("Ledge", {10, 0.3f, -3}, {2, 0.6f, 2});  // x from 9 to 11
+    for (int i = 0; i < 30; ++i)
+        cc.Move(glm::vec3(0, -0.05f, -0.1f));
+    EXPECT_NEAR(t.Position().y, 0.2f, 0.02f);
+    t.SetPosition({7.5f, 0.2f, -3});
+    for (int i = 0; i < 40; ++i)
+        cc.Move(glm::vec3(0.1f, -0.05f, 0));
+    EXPECT_NEAR(t.Position().x, 8.5f, 0.02f);
+    EXPECT_NEAR(t.Position().y, 0.0f, 0.02f);
+}
+
+TEST_F(PhysicsTest, ThrownBallEntersTheHoopTrigger) {
+    SceneObject& hoop = Box("Hoop", {0, 3, 3}, {0.6f, 0.1f, 0.6f}, true);
+    auto* hoopLog = hoop.AddComponent<Recorder>();
+    SceneObject& ball = world.CreateObject("Ball");
+    ball.GetTransform().SetPosition({0, 1, 0});
+    ball.AddComponent<engine::SphereCollider>()->radius = 0.12f;
+    auto* body = ball.AddComponent<RigidBody>();
+    auto* ballLog = ball.AddComponent<Recorder>();
+
+    // A plain force over one 0.02 s step: 3 m/s forward, 6.9 m/s up, so the ball comes down
+    // through the hoop about a second later.
+    body->AddForce(glm::vec3(0, 6.905f, 3) / 0.02f);
+    ASSERT_TRUE(StepUntil([&] { return !hoopLog->log.empty(); }, 2.0));
+    EXPECT_EQ(hoopLog->Events(), (std::vector<std::string>{"enter Ball"}));
+    EXPECT_EQ(ballLog->Events(), (std::vector<std::string>{"enter Hoop"}));
+    EXPECT_NEAR(world.GetTime().time, 1.0, 0.1);
+    EXPECT_LT(body->Velocity().y, 0.0f);  // on the way down
+    // Triggers do not stop what passes through them.
+    StepFor(0.3);
+    EXPECT_EQ(hoopLog->Events(), (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_LT(ball.GetTransform().Position().y, 2.5f);
+}
+
+}  // namespace

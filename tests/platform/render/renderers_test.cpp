@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/shape_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "support/world_fixture.hpp"
+
+namespace engine {
+namespace {
+
+using Renderers = testing_support::WorldTest;
+
+TEST_F(Renderers, AShapesWorldBoundsFollowItsTransform) {
+    SceneObject& o = world.CreateObject("Table");
+    o.GetTransform().SetPosition({10, 0, 5});
+    o.GetTransform().SetEulerAngles({0, 90, 0});
+    o.GetTransform().SetLocalScale({2, 1, 1});
+    auto* shape = o.AddComponent<ShapeRenderer>();
+    shape->size = {2, 1, 4};
+    shape->center = {0, 0.5f, 0};
+    const Bounds b = shape->WorldBounds();
+    // Scaled to 4 x 1 x 4, then turned a quarter: x and z swap.
+    EXPECT_NEAR(b.center.x, 10, 1e-4f);
+    EXPECT_NEAR(b.center.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 2, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 2, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
+
+    shape->shape = ShapeRenderer::Shape::Plane;
+    EXPECT_EQ(shape->LocalBounds().extents.y, 0) << "a plane is flat";
+
+    shape->materials.clear();
+    EXPECT_EQ(shape->Material().color, glm::vec4(1)) << "no slot draws white";
+    shape->SetColor({1, 0, 0, 1});
+    ASSERT_EQ(shape->materials.size(), 1u);
+    EXPECT_EQ(shape->Material().color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(Renderers, ASpriteRendererSizesAndTintsItsSprite) {
+    SceneObject& o = world.CreateObject("Marker");
+    auto* r = o.AddComponent<SpriteRenderer>();
+    EXPECT_EQ(r->LocalSize(), glm::vec2(0));
+    auto sprite = std::make_shared<Sprite>();
+    sprite->size = {200, 100};
+    sprite->pixelsPerUnit = 100;
+    sprite->color = {1, 0.5f, 1, 1};
+    r->sprite = Asset<Sprite>("Arrow", sprite);
+    EXPECT_EQ(r->LocalSize(), glm::vec2(2, 1));
+    r->SetAlpha(1.5f);
+    EXPECT_EQ(r->Alpha(), 1.0f);
+    r->color = {1, 1, 1, 0.25f};
+    EXPECT_EQ(r->FinalColor(), glm::vec4(1, 0.5f, 1, 0.25f));
+}
+
+}  // namespace
+}  // namespace engine
