@@ -30,9 +30,13 @@ ImU32 ToColor(glm::vec4 c) {
 }
 
 // Screen pixels (origin bottom-left) to ImGui's top-left pixels.
-ImVec2 Flip(glm::vec2 p, float height) { return {p.x, height - p.y}; }
+ImVec2 Flip(glm::vec2 p, float height) {
+    return {p.x, height - p.y};
+}
 
-glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; }
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) {
+    return a + (b - a) * t;
+}
 
 // The part of an image quad that a horizontal or vertical fill leaves, or the fan of a radial one.
 void DrawFilled(ImDrawList& list, const engine::Image& image, const std::array<glm::vec2, 4>& c,
@@ -134,7 +138,8 @@ int CanvasRenderer::Draw(engine::World& world, glm::ivec2 size, ImDrawList& list
             glm::vec4 c = image->FinalColor() * tint;
             c.a = item.alpha * tint.a * (image->sprite ? image->sprite->color.a : 1.0f);
             const unsigned tex = image->sprite ? Texture(image->sprite->texture) : 0;
-            const ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)) : nullptr;
+            const ImTextureID id =
+                tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)) : nullptr;
             const auto& k = item.corners;
             if (image->type == engine::Image::Type::Filled) {
                 DrawFilled(list, *image, k, h, ToColor(c), id);

@@ -22,7 +22,7 @@ struct UiDrawItem;
 namespace app {
 
 class CanvasRenderer {
-public:
+  public:
     explicit CanvasRenderer(std::filesystem::path contentDir);
     ~CanvasRenderer();
     CanvasRenderer(const CanvasRenderer&) = delete;
@@ -31,7 +31,7 @@ public:
     // Draws every canvas into `list`, for a drawable of `size` pixels. Returns the items drawn.
     int Draw(engine::World& world, glm::ivec2 size, ImDrawList& list);
 
-private:
+  private:
     unsigned Texture(const std::string& name);
     std::filesystem::path contentDir_;
     std::map<std::string, unsigned> textures_;

@@ -13,6 +13,8 @@
 #include "app/ad_overlay.hpp"
 #include "app/canvas_renderer.hpp"
 #include "app/gl_scene_renderer.hpp"
+#include "app/sdl_audio_backend.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
@@ -21,7 +23,7 @@ namespace app {
 
 namespace {
 
-constexpr int kPadSource = 7;       // input source id of the game controller
+constexpr int kPadSource = 7;  // input source id of the game controller
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kRightStickRate = 12.0f;  // "Mouse X"/"Mouse Y" units per frame at full tilt
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -35,24 +37,42 @@ std::optional<engine::Key> KeyOf(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Digit0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        default: return std::nullopt;
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -93,8 +113,9 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    d->impl_->window = SDL_CreateWindow("Hearthwick", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    d->impl_->window =
+        SDL_CreateWindow("Hearthwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
     if (!d->impl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     d->impl_->gl = SDL_GL_CreateContext(d->impl_->window);
     if (!d->impl_->gl) return fail(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
@@ -113,6 +134,11 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     d->impl_->scene = std::make_unique<GlSceneRenderer>(options.contentDir);
     d->impl_->canvas = std::make_unique<CanvasRenderer>(options.contentDir);
     world.Get<engine::Screen>().SetSize(glm::vec2(d->DrawableSize()));
+    std::string audioError;
+    if (auto mixer = SdlAudioBackend::Open(options.contentDir, &audioError))
+        world.Get<engine::Audio>().SetBackend(std::move(mixer));
+    else
+        world.GetLog().Info("no audio device ({}): the game plays silently", audioError);
     world.GetLog().Info("window open: {}x{} drawable, OpenGL {}", d->DrawableSize().x,
                         d->DrawableSize().y,
                         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -154,7 +180,9 @@ bool Desktop::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
@@ -174,8 +202,8 @@ bool Desktop::PumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
                 const glm::vec2 at = toScreen(e.button.x, e.button.y);
@@ -202,11 +230,20 @@ bool Desktop::PumpEvents() {
             case SDL_CONTROLLERAXISMOTION: {
                 const float v = Stick(e.caxis.value);
                 switch (e.caxis.axis) {
-                    case SDL_CONTROLLER_AXIS_LEFTX: input.SetAxis("Horizontal", v, kPadSource); break;
-                    case SDL_CONTROLLER_AXIS_LEFTY: input.SetAxis("Vertical", -v, kPadSource); break;
-                    case SDL_CONTROLLER_AXIS_RIGHTX: impl_->rightStick.x = v; break;
-                    case SDL_CONTROLLER_AXIS_RIGHTY: impl_->rightStick.y = -v; break;
-                    default: break;
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        input.SetAxis("Horizontal", v, kPadSource);
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        input.SetAxis("Vertical", -v, kPadSource);
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX:
+                        impl_->rightStick.x = v;
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY:
+                        impl_->rightStick.y = -v;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             }
@@ -214,18 +251,26 @@ bool Desktop::PumpEvents() {
             case SDL_CONTROLLERBUTTONUP: {
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 switch (e.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_A: input.SetButton("Jump", down, kPadSource); break;
-                    case SDL_CONTROLLER_BUTTON_X: input.SetButton("Fire1", down, kPadSource); break;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        input.SetButton("Jump", down, kPadSource);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_X:
+                        input.SetButton("Fire1", down, kPadSource);
+                        break;
                     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
                     case SDL_CONTROLLER_BUTTON_LEFTSTICK:
                         input.SetButton("Sprint", down, kPadSource);
                         break;
-                    case SDL_CONTROLLER_BUTTON_START: input.SetKey(engine::Key::Escape, down); break;
-                    default: break;
+                    case SDL_CONTROLLER_BUTTON_START:
+                        input.SetKey(engine::Key::Escape, down);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     // The right stick turns the camera like a mouse drag on the touch pad.
@@ -262,6 +307,8 @@ bool Desktop::WriteScreenshot(const std::filesystem::path& file) {
     return ok;
 }
 
-void Desktop::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Desktop::Present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 }  // namespace app

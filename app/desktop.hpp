@@ -26,7 +26,7 @@ struct WindowOptions {
 };
 
 class Desktop {
-public:
+  public:
     static std::unique_ptr<Desktop> Open(engine::World& world, const WindowOptions& options,
                                          std::string* error);
     ~Desktop();
@@ -48,7 +48,7 @@ public:
     // Shapes drawn in the last frame.
     int LastShapeCount() const { return lastShapes_; }
 
-private:
+  private:
     struct Impl;
     explicit Desktop(engine::World& world);
     engine::World& world_;

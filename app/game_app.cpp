@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/desktop.hpp"
+#include "platform/content/content_library.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/pointer_picking.hpp"
 
@@ -35,8 +36,9 @@ int RunHeadless(engine::World& world, const Options& options, std::ostream& out)
             std::this_thread::sleep_until(
                 start + std::chrono::duration<double>(frames * kFixedFrame / options.speed));
     }
-    out << fmt::format("Hearthwick stopped after {} frames ({:.2f} s of game time) in scene \"{}\"\n",
-                       frames, world.GetTime().time, world.Scenes().ActiveSceneName());
+    out << fmt::format(
+        "Hearthwick stopped after {} frames ({:.2f} s of game time) in scene \"{}\"\n", frames,
+        world.GetTime().time, world.Scenes().ActiveSceneName());
     return 0;
 }
 
@@ -73,13 +75,9 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
 
 }  // namespace
 
-void RegisterScenes(engine::World& world, const std::filesystem::path& contentDir) {
-    (void)contentDir;
-    // The first scene of the chain. Scene files replace this builder once content is loaded.
-    world.Scenes().Register("SplashScene", [](engine::World& w) {
-        w.CreateObject("Main Camera");
-        return true;
-    });
+bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir) {
+    const auto errors = engine::content::RegisterContentScenes(world, contentDir);
+    return errors.empty() && world.Scenes().SceneCount() > 0;
 }
 
 int RunGame(const Options& options, std::ostream& out) {
@@ -89,7 +87,13 @@ int RunGame(const Options& options, std::ostream& out) {
     engine::World world(wo);
     world.MakeCurrent();
     engine::UsePhysicsForPointerPicking(world);
-    RegisterScenes(world, options.contentDir);
+    if (!RegisterScenes(world, options.contentDir)) {
+        out << fmt::format(
+            "hearthwick: the content in {} has errors (see the log); run "
+            "hearthwick --check-content for the list\n",
+            options.contentDir.string());
+        return 1;
+    }
     const std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
     if (!world.Scenes().LoadSceneNow(first)) {
         out << fmt::format("hearthwick: cannot open scene \"{}\"\n", first);
@@ -124,6 +128,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         (parsed.exitCode == 0 ? out : err) << parsed.output;
         return parsed.exitCode;
     }
+    if (parsed.options->checkContent)
+        return engine::content::CheckContent(*parsed.options->checkContent, out) == 0 ? 0 : 1;
     return RunGame(*parsed.options, out);
 }
 

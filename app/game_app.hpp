@@ -16,8 +16,9 @@ class World;
 
 namespace app {
 
-// Registers the game's scenes in build-index order.
-void RegisterScenes(engine::World& world, const std::filesystem::path& contentDir);
+// Loads the assets and templates of `contentDir` and registers its scenes in build-index order;
+// false (with the errors in the log) when the content has errors.
+bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir);
 
 // Runs the game; returns the process exit code.
 int RunGame(const Options& options, std::ostream& out);

@@ -78,7 +78,8 @@ void AddQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 c, gl
     v.push_back({c + u - w, n, {1, 0}});
     v.push_back({c + u + w, n, {1, 1}});
     v.push_back({c - u + w, n, {0, 1}});
-    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
+    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u})
+        idx.push_back(base + i);
 }
 
 // A sphere of radius 0.5 between latitudes `fromLat` and `toLat` (radians, -pi/2 .. pi/2).
@@ -89,14 +90,17 @@ void AddSphere(std::vector<Vertex>& v, std::vector<unsigned>& idx, float fromLat
         const float lat = fromLat + (toLat - fromLat) * static_cast<float>(r) / kRings;
         for (int s = 0; s <= kSeg; ++s) {
             const float lon = glm::two_pi<float>() * static_cast<float>(s) / kSeg;
-            const glm::vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
-            v.push_back({n * 0.5f, n, {static_cast<float>(s) / kSeg, static_cast<float>(r) / kRings}});
+            const glm::vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat),
+                              std::cos(lat) * std::sin(lon)};
+            v.push_back(
+                {n * 0.5f, n, {static_cast<float>(s) / kSeg, static_cast<float>(r) / kRings}});
         }
     }
     for (int r = 0; r < kRings; ++r)
         for (int s = 0; s < kSeg; ++s) {
             const unsigned a = base + r * (kSeg + 1) + s, b = a + kSeg + 1;
-            for (unsigned i : {a, b, a + 1, a + 1, b, b + 1}) idx.push_back(i);
+            for (unsigned i : {a, b, a + 1, a + 1, b, b + 1})
+                idx.push_back(i);
         }
 }
 
@@ -111,7 +115,8 @@ void AddCylinder(std::vector<Vertex>& v, std::vector<unsigned>& idx) {
     }
     for (int s = 0; s < kSeg; ++s) {
         const unsigned a = base + 2 * s;
-        for (unsigned i : {a, a + 1, a + 2, a + 2, a + 1, a + 3}) idx.push_back(i);
+        for (unsigned i : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
+            idx.push_back(i);
     }
     for (float y : {-0.5f, 0.5f}) {
         const auto centre = static_cast<unsigned>(v.size());
@@ -119,11 +124,13 @@ void AddCylinder(std::vector<Vertex>& v, std::vector<unsigned>& idx) {
         v.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
         for (int s = 0; s <= kSeg; ++s) {
             const float lon = glm::two_pi<float>() * static_cast<float>(s) / kSeg;
-            v.push_back({{0.5f * std::cos(lon), y, 0.5f * std::sin(lon)}, n,
+            v.push_back({{0.5f * std::cos(lon), y, 0.5f * std::sin(lon)},
+                         n,
                          {0.5f + 0.5f * std::cos(lon), 0.5f + 0.5f * std::sin(lon)}});
         }
         for (int s = 0; s < kSeg; ++s)
-            for (unsigned i : {centre, centre + 1 + s, centre + 2 + s}) idx.push_back(i);
+            for (unsigned i : {centre, centre + 1 + s, centre + 2 + s})
+                idx.push_back(i);
     }
 }
 
@@ -155,7 +162,8 @@ template <class F>
 void ForEachActive(const engine::SceneObject& o, F&& f) {
     if (!o.ActiveSelf()) return;
     f(o);
-    for (auto& ch : o.Children()) ForEachActive(*ch, f);
+    for (auto& ch : o.Children())
+        ForEachActive(*ch, f);
 }
 
 }  // namespace
@@ -294,10 +302,19 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
                 const glm::vec3 s = r->size;
                 using Shape = engine::ShapeRenderer::Shape;
                 switch (r->shape) {
-                    case Shape::Box: add({kBox, glm::scale(at, s), m.color, m.emission, tex, true, 0}); break;
-                    case Shape::Sphere: add({kSphere, glm::scale(at, s), m.color, m.emission, tex, true, 0}); break;
-                    case Shape::Cylinder: add({kCylinder, glm::scale(at, s), m.color, m.emission, tex, true, 0}); break;
-                    case Shape::Plane: add({kPlane, glm::scale(at, {s.x, 1, s.z}), m.color, m.emission, tex, true, 0}); break;
+                    case Shape::Box:
+                        add({kBox, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        break;
+                    case Shape::Sphere:
+                        add({kSphere, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        break;
+                    case Shape::Cylinder:
+                        add({kCylinder, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        break;
+                    case Shape::Plane:
+                        add({kPlane, glm::scale(at, {s.x, 1, s.z}), m.color, m.emission, tex, true,
+                             0});
+                        break;
                     case Shape::Capsule: {
                         const float radius = std::min(s.x, s.z) * 0.5f;
                         const float body = s.y - 2 * radius;
@@ -305,10 +322,15 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
                             add({kSphere, glm::scale(at, s), m.color, m.emission, tex, true, 0});
                             break;
                         }
-                        add({kCylinder, glm::scale(at, {s.x, body, s.z}), m.color, m.emission, tex, true, 0});
+                        add({kCylinder, glm::scale(at, {s.x, body, s.z}), m.color, m.emission, tex,
+                             true, 0});
                         const float capY = body * 0.5f;
-                        add({kHemisphere, glm::scale(glm::translate(at, {0, capY, 0}), {s.x, 2 * radius, s.z}), m.color, m.emission, tex, true, 0});
-                        add({kHemisphere, glm::scale(glm::translate(at, {0, -capY, 0}), {s.x, -2 * radius, s.z}), m.color, m.emission, tex, true, 0});
+                        add({kHemisphere,
+                             glm::scale(glm::translate(at, {0, capY, 0}), {s.x, 2 * radius, s.z}),
+                             m.color, m.emission, tex, true, 0});
+                        add({kHemisphere,
+                             glm::scale(glm::translate(at, {0, -capY, 0}), {s.x, -2 * radius, s.z}),
+                             m.color, m.emission, tex, true, 0});
                         break;
                     }
                 }
@@ -319,8 +341,13 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
                 if (local.x <= 0 || local.y <= 0) continue;
                 const glm::vec3 scale{local.x * (sr->flipX ? -1.0f : 1.0f),
                                       local.y * (sr->flipY ? -1.0f : 1.0f), 1.0f};
-                Item item{kQuad, glm::scale(world_, scale), sr->FinalColor(), glm::vec3(0),
-                          sr->sprite ? Texture(sr->sprite->texture) : 0u, false, 0};
+                Item item{kQuad,
+                          glm::scale(world_, scale),
+                          sr->FinalColor(),
+                          glm::vec3(0),
+                          sr->sprite ? Texture(sr->sprite->texture) : 0u,
+                          false,
+                          0};
                 item.distance = glm::length(glm::vec3(item.model[3]) - eye);
                 blended.push_back(item);
             }

@@ -19,7 +19,7 @@ class Camera;
 namespace app {
 
 class GlSceneRenderer {
-public:
+  public:
     explicit GlSceneRenderer(std::filesystem::path contentDir);
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
@@ -33,7 +33,7 @@ public:
     // shape is drawn in its colour alone).
     unsigned Texture(const std::string& name);
 
-private:
+  private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;

@@ -113,6 +113,10 @@ void Setup() {
           R"({"objects": [{"name": "C1", "children": [{"include": "cycle2.json"}]}]})");
     Write("cycle2.json", R"({"objects": [{"include": "cycle1.json"}]})");
     Write("broken.json", R"({"objects": [{"name": )");
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(gIncludes, ec);
+    });
 
     AssetKinds::Instance().Add(content::RecordAssetKind<Clip>("clip"));
     WorldOptions options;

@@ -318,7 +318,7 @@ void FieldReader::ReadValue(const ValueSchema& s, void* v, const json& j, const 
             return;
         }
         case FieldKind::Event:
-            ReadEvent(v, j, place, ctx);
+            ReadEvent(v, j, place, ctx, s.eventValueArg);
             return;
         case FieldKind::Unsupported:
             Error(place, ctx,
@@ -328,7 +328,7 @@ void FieldReader::ReadValue(const ValueSchema& s, void* v, const json& j, const 
 }
 
 void FieldReader::ReadEvent(void* value, const json& j, const JsonPlace& place,
-                            const ReadContext& ctx) {
+                            const ReadContext& ctx, ArgKind valueArg) {
     Event& event = *static_cast<Event*>(value);
     event.calls.clear();
     if (!j.is_array()) {
@@ -419,7 +419,9 @@ void FieldReader::ReadEvent(void* value, const json& j, const JsonPlace& place,
                   fmt::format("{}.{} takes {}, got {}", type->name, m->name, what,
                               has ? JsonTypeName(*arg) : "no argument"));
         };
-        switch (m->arg) {
+        // A value event hands its value to a call that authors no argument of its own.
+        const bool takesEventValue = !has && valueArg != ArgKind::None && m->arg == valueArg;
+        switch (takesEventValue ? ArgKind::None : m->arg) {
             case ArgKind::None:
                 if (has) {
                     Error(argAt, ctx, fmt::format("{}.{} takes no argument", type->name, m->name));

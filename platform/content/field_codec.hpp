@@ -87,7 +87,7 @@ class FieldReader {
 
   private:
     void ReadEvent(void* value, const nlohmann::json& j, const JsonPlace& place,
-                   const ReadContext& ctx);
+                   const ReadContext& ctx, ArgKind valueArg);
     void AddRef(void* ref, const ValueSchema& schema, const TypeInfo* required, std::string path,
                 const JsonPlace& place, const ReadContext& ctx);
     bool ReadNumberArray(const nlohmann::json& j, int n, float* out, const JsonPlace& place,

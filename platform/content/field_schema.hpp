@@ -82,6 +82,9 @@ struct EnumValue {
 
 struct ValueSchema {
     FieldKind kind = FieldKind::Unsupported;
+    // Events that pass a value (a slider's, a toggle's): calls with no authored argument may
+    // name a method that takes this kind, and get the value when the event fires.
+    ArgKind eventValueArg = ArgKind::None;
     std::string typeName;  // for messages: "int", "float", "Ease", "TaskRecord", "Ref<Button>"
 
     // Int and Enum: the value as a 64-bit integer, and the range the type holds.
@@ -252,9 +255,10 @@ ValueSchema BuildSchema() {
         s.setAsset = [](void* a, const Assets& assets, const std::string& name) {
             *static_cast<V*>(a) = assets.Find<T>(name);
         };
-    } else if constexpr (std::is_same_v<V, Event>) {
+    } else if constexpr (std::is_base_of_v<Event, V>) {
         s.kind = FieldKind::Event;
         s.typeName = "Event";
+        if constexpr (requires { V::kValueArg; }) s.eventValueArg = V::kValueArg;
     } else if constexpr (std::is_same_v<V, std::vector<bool>>) {
         s.kind = FieldKind::Array;
         s.typeName = "array";

@@ -9,11 +9,12 @@ namespace engine {
 
 void UsePhysicsForPointerPicking(World& world) {
     Physics& physics = world.Get<Physics>();
-    world.Get<PointerEvents>().SetWorldPicker([&physics](const Ray& ray) -> std::optional<WorldPick> {
-        RaycastHit hit;
-        if (!physics.PickObject(ray, &hit) || !hit.object) return std::nullopt;
-        return WorldPick{hit.object, hit.point, hit.distance};
-    });
+    world.Get<PointerEvents>().SetWorldPicker(
+        [&physics](const Ray& ray) -> std::optional<WorldPick> {
+            RaycastHit hit;
+            if (!physics.PickObject(ray, &hit) || !hit.object) return std::nullopt;
+            return WorldPick{hit.object, hit.point, hit.distance};
+        });
 }
 
 }  // namespace engine

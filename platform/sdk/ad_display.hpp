@@ -19,19 +19,19 @@ namespace engine {
 class World;
 
 struct BannerView {
-    std::string label;               // drawn in the banner ("Ad: banner")
-    glm::vec2 position{0.0f};        // bottom-left corner, screen pixels (origin bottom-left)
-    glm::vec2 size{320.0f, 50.0f};   // pixels
+    std::string label;              // drawn in the banner ("Ad: banner")
+    glm::vec2 position{0.0f};       // bottom-left corner, screen pixels (origin bottom-left)
+    glm::vec2 size{320.0f, 50.0f};  // pixels
 };
 
 struct FullScreenAdView {
-    std::string label;           // "Interstitial", "Rewarded video", "App open"
-    float secondsLeft = 0.0f;    // the countdown; the close button shows at 0
+    std::string label;         // "Interstitial", "Rewarded video", "App open"
+    float secondsLeft = 0.0f;  // the countdown; the close button shows at 0
     bool closable = false;
 };
 
 class AdDisplay : public Service {
-public:
+  public:
     explicit AdDisplay(World&) {}
 
     std::vector<BannerView> banners;

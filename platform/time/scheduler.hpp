@@ -117,7 +117,6 @@ class Scheduler {
     std::vector<ListEntry> nextFrame_, endOfFrame_, polls_, scratch_;
     std::vector<DelayedCall> calls_;
     uint64_t callOrder_ = 0;
-    bool runningCalls_ = false;
 };
 
 }  // namespace engine

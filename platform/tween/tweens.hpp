@@ -20,7 +20,7 @@
 // kill by target, or the target's destruction) runs OnKill and nothing else. A tween whose
 // target (the driven object, or the object or component given with SetTarget) has been destroyed
 // is killed at its next update, before it touches anything: callbacks that capture a component
-// are safe when that component (or its object) is the target.
+// are safe when that component is the target.
 //
 // Scene loads: when a scene is unloaded every tween without a target is killed (its callbacks
 // would most likely reach into the old scene); tweens with a target live as long as it does, so

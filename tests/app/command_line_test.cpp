@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/game_app.hpp"
@@ -33,6 +34,30 @@ TEST(CommandLine, HeadlessRunStepsTheRequestedFrames) {
     EXPECT_EQ(app::Main({"--headless", "--quit-after", "5", "--data-dir", dir.string()}, out, err),
               0);
     EXPECT_NE(out.str().find("after 5 frames"), std::string::npos) << out.str();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, CheckContentReportsEveryErrorAndFailsOnAny) {
+    std::ostringstream out, err;
+    const auto shipped = std::filesystem::path(HW_SOURCE_DIR) / "content";
+    EXPECT_EQ(app::Main({"--check-content", shipped.string()}, out, err), 0) << out.str();
+
+    const auto dir = std::filesystem::temp_directory_path() / "hw-check-content";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    {
+        std::ofstream(dir / "build.json") << R"({"scenes": ["Broken"]})";
+        std::ofstream(dir / "scenes" / "Broken.json")
+            << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})";
+    }
+    std::ostringstream report;
+    EXPECT_EQ(app::Main({"--check-content", dir.string()}, report, err), 1);
+    EXPECT_NE(report.str().find("Broken.json"), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("NoSuchType"), std::string::npos) << report.str();
     std::filesystem::remove_all(dir);
 }
 

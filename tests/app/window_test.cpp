@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "app/desktop.hpp"
+#include "app/sdl_audio_backend.hpp"
+#include "platform/audio/audio_clip.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/shape_renderer.hpp"
@@ -44,7 +46,7 @@ Picture Load(const std::filesystem::path& file) {
 }
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     Window() : world(Options()) {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -184,6 +186,31 @@ TEST_F(Window, AFullScreenAdIsDrawnOverEverythingAndTakesTheClicks) {
     EXPECT_FALSE(ads.fullScreen);
     EXPECT_EQ(clicks, 0);
     std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlAudio, VoicesWithoutSamplesKeepTheirTimeAndLoopsGoOn) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string error;
+    auto mixer = app::SdlAudioBackend::Open({}, &error);
+    if (!mixer) GTEST_SKIP() << "no audio device: " << error;
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "Click";
+    clip->length = 0.5f;
+    const auto once = mixer->Start(clip, {1.0f, 2.0f, false});
+    const auto loop = mixer->Start(clip, {0.5f, 1.0f, true});
+    mixer->Advance(0.2f);
+    EXPECT_TRUE(mixer->IsActive(once));
+    mixer->Advance(0.1f);
+    EXPECT_FALSE(mixer->IsActive(once)) << "0.5 s at pitch 2 is over after 0.25 s";
+    mixer->Advance(1.0f);
+    EXPECT_TRUE(mixer->IsActive(loop));
+    EXPECT_LT(mixer->Position(loop), 0.5f);
+    mixer->Stop(loop);
+    EXPECT_EQ(mixer->ActiveVoices(), 0u);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ template <class Load>
 std::vector<std::string> Errors(Load load, const char* json) {
     std::vector<std::string> errors;
     auto data = load(nlohmann::json::parse(json), [&](std::string e) { errors.push_back(e); });
-    if (errors.empty()) EXPECT_TRUE(data);
+    if (errors.empty()) {
+        EXPECT_TRUE(data);
+    }
     return errors;
 }
 

@@ -1,0 +1,100 @@
+#include "game/ads/ad_load.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "game/ui_motion/timer_scheduler.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(AdLoad);
+
+void AdLoad::OnCreate() {
+    if (Instance && Instance != this && !Instance->IsDestroying()) {
+        // The newest panel wins: the older one goes with whatever it was still running.
+        GetWorld().Destroy(Instance->Object());
+    }
+    Instance = this;
+    SetShown(false);
+    GetWorld().KeepAcrossLoads(Object().Root());
+}
+
+void AdLoad::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool AdLoad::IsShown() const {
+    const engine::Canvas* canvas = loadingCanvas.Get();
+    return canvas && canvas->Enabled() && canvas->Object().ActiveInHierarchy();
+}
+
+void AdLoad::SetShown(bool shown) {
+    engine::Canvas* canvas = loadingCanvas.Get();
+    if (!canvas) return;
+    if (shown) canvas->Object().SetActive(true);
+    canvas->SetEnabled(shown);
+}
+
+void AdLoad::SetFill(float amount) {
+    if (engine::Image* filler = loadingFiller.Get()) filler->SetFillAmount(amount);
+}
+
+void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
+    if (running_) {
+        GetWorld().GetLog().Info("[AdLoad] A panel is already running; the new request is ignored.");
+        return;
+    }
+    running_ = true;
+    SetFill(0.0f);
+    SetShown(true);
+    const float total = std::max(0.0f, timeBeforeLoad) + std::max(0.0f, LoadingTime) +
+                        std::max(0.0f, timeafterLoad);
+    engine::Ref<AdLoad> self(this);
+    auto timer = std::make_shared<Timer>(
+        total, [self, onComplete = std::move(onComplete), SceneShift] {
+            if (AdLoad* panel = self.Get()) panel->Finish(onComplete, SceneShift);
+        });
+    timer->SetOwner(&Object());
+    timer->AddCallback(std::make_shared<TimedCallback>(std::max(0.0f, timeBeforeLoad), [self] {
+        if (AdLoad* panel = self.Get()) panel->StartFiller();
+    }));
+    TimerScheduler::Add(GetWorld(), std::move(timer));
+}
+
+void AdLoad::StartFiller() {
+    const float length = LoadingTime;
+    engine::Ref<AdLoad> self(this);
+    auto filler = std::make_shared<Timer>(length, nullptr);
+    filler->SetOwner(&Object());
+    filler->AddOnUpdateAction([self, length](float elapsed) {
+        if (AdLoad* panel = self.Get()) panel->SetFill(length > 0.0f ? elapsed / length : 1.0f);
+    });
+    TimerScheduler::Add(GetWorld(), std::move(filler));
+}
+
+void AdLoad::Finish(const std::function<void()>& onComplete, bool sceneShift) {
+    // Free for the next request first: a completion may open another panel.
+    running_ = false;
+    if (onComplete) {
+        try {
+            onComplete();
+        } catch (const std::exception& e) {
+            GetWorld().GetLog().Error("[AdLoad] The panel's completion failed: {}", e.what());
+        }
+    }
+    if (!sceneShift) SetShown(false);
+}
+
+void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift) {
+    if (AdLoad* panel = AdLoad::Instance; panel && &panel->GetWorld() == &world) {
+        panel->ShowPanel(std::move(onComplete), sceneShift);
+        return;
+    }
+    world.GetLog().Warning("[AdLoad] No loading panel in this scene; continuing without it.");
+    if (onComplete) onComplete();
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// AdLoad: the full-screen loading panel that gives a large banner screen time before a screen
+// change or a settings, pause or wardrobe panel opens. ShowPanel shows the canvas with an empty
+// bar for `timeBeforeLoad` seconds, fills the bar over `LoadingTime`, holds it full for
+// `timeafterLoad`, and then runs the caller's completion; without SceneShift the panel then hides
+// itself, with it the panel stays up (the completion loads another scene, whose own AdLoad takes
+// over). The phases are Timers owned by the panel's scene object and advance in game time, so the
+// panel stands still at a time scale of 0, and destroying the panel ends them without running the
+// completion.
+//
+// One request at a time: a ShowPanel while a panel is already running (a second tap on the
+// button that opened it, in the same or a later frame) is ignored, so its completion — often a
+// scene load — runs once.
+//
+// Lifecycle: made in the first scene and kept across scene loads. The static Instance is the
+// newest one: a later AdLoad destroys the older one's scene object (and with it any panel still
+// running there) and takes its place. Instance is cleared when its AdLoad is destroyed.
+#include <functional>
+
+#include <boost/describe/class.hpp>
+
+#include "platform/core/component.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+
+namespace game {
+
+class AdLoad : public engine::Component {
+  public:
+    static inline AdLoad* Instance = nullptr;
+
+    float timeBeforeLoad = 1.0f;  // seconds of the empty bar
+    float LoadingTime = 1.0f;     // seconds in which the bar fills
+    float timeafterLoad = 1.0f;   // seconds of the full bar
+    engine::Ref<engine::Canvas> loadingCanvas;
+    engine::Ref<engine::Image> loadingFiller;  // shown by its fill amount, 0 to 1
+
+    void ShowPanel(std::function<void()> onComplete, bool SceneShift);
+    // A panel is running (its completion has not run yet).
+    bool IsRunning() const { return running_; }
+    bool IsShown() const;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    BOOST_DESCRIBE_CLASS(AdLoad, (),
+                         (timeBeforeLoad, LoadingTime, timeafterLoad, loadingCanvas, loadingFiller),
+                         (), ())
+
+  private:
+    void SetShown(bool shown);
+    void SetFill(float amount);
+    void StartFiller();
+    void Finish(const std::function<void()>& onComplete, bool sceneShift);
+
+    bool running_ = false;
+};
+
+// Runs `onComplete` behind the loading panel when there is one; without one (a scene started on
+// its own) it runs at once, with a warning, so the caller's step still happens.
+void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift);
+
+}  // namespace game
