@@ -52,7 +52,7 @@ void main() {
     if (uUseTexture == 1) base *= texture(uTexture, vUv);
     float light = 1.0;
     if (uLit == 1) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        vec3 n = normalize(vNormal);
         light = 0.45 + 0.65 * max(dot(n, -uLightDir), 0.0);
     }
     fragColor = vec4(base.rgb * light + uEmission, base.a);

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Sandbox.json: the furnished room that a new player walks around in.
+The room is laid out here as data (sizes, places, colours) so it is easy to change and to read;
+the written scene is what the game loads."""
+import json
+import pathlib
+
+
+def box(name, pos, size, color, tag=None, collider=True, shape="Box", rot=None, emission=None):
+    slot = {"color": color}
+    if emission:
+        slot["emission"] = emission
+    comps = [{"type": "ShapeRenderer",
+              "fields": {"shape": shape, "size": size, "materials": [slot]}}]
+    if collider:
+        comps.append({"type": "BoxCollider", "fields": {"size": size}})
+    o = {"name": name, "transform": {"position": pos}, "components": comps}
+    if rot:
+        o["transform"]["rotation"] = rot
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def group(name, pos, children):
+    return {"name": name, "transform": {"position": pos}, "children": children}
+
+
+def ui(name, anchor, pivot, pos, size, comps=None, children=None, active=True):
+    o = {"name": name,
+         "components": [{"type": "RectTransform",
+                         "fields": {"anchorMin": anchor[0], "anchorMax": anchor[1], "pivot": pivot,
+                                    "anchoredPosition": pos, "sizeDelta": size}}] + (comps or [])}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(text, size=48, color=(1, 1, 1, 1)):
+    return ui("Label", [[0, 0], [1, 1]], [0.5, 0.5], [0, 0], [0, 0],
+              [{"type": "Text", "fields": {"text": text, "fontSize": size,
+                                           "alignment": "MiddleCenter", "color": list(color),
+                                           "raycastTarget": False}}])
+
+
+WALL = [0.86, 0.82, 0.74, 1]
+WOOD = [0.55, 0.36, 0.2, 1]
+FABRIC = [0.32, 0.45, 0.7, 1]
+
+room = group("Room", [0, 0, 0], [
+    box("Floor", [0, -0.1, 0], [14, 0.2, 12], [0.62, 0.5, 0.38, 1]),
+    box("WallNorth", [0, 1.5, 6.15], [14.6, 3, 0.3], WALL, tag="Wall"),
+    box("WallSouth", [0, 1.5, -6.15], [14.6, 3, 0.3], WALL, tag="Wall"),
+    box("WallEast", [7.15, 1.5, 0], [0.3, 3, 12], WALL, tag="Wall"),
+    box("WallWest", [-7.15, 1.5, 0], [0.3, 3, 12], WALL, tag="Wall"),
+    box("Rug", [0, 0.005, 0.5], [5, 0.01, 3.5], [0.72, 0.25, 0.3, 1], shape="Plane",
+        collider=False),
+    group("Sofa", [-4.5, 0, 4.6], [
+        box("Seat", [0, 0.25, 0], [2.6, 0.5, 1.0], FABRIC),
+        box("Back", [0, 0.75, 0.4], [2.6, 0.9, 0.25], FABRIC),
+        box("ArmLeft", [-1.2, 0.45, 0], [0.25, 0.5, 1.0], FABRIC),
+        box("ArmRight", [1.2, 0.45, 0], [0.25, 0.5, 1.0], FABRIC),
+    ]),
+    group("Table", [0, 0, 0.5], [
+        box("Top", [0, 0.75, 0], [1.6, 0.08, 0.9], WOOD),
+        *[box(f"Leg{i}", [x, 0.36, z], [0.08, 0.72, 0.08], WOOD, shape="Cylinder", collider=False)
+          for i, (x, z) in enumerate([(-0.7, -0.35), (0.7, -0.35), (-0.7, 0.35), (0.7, 0.35)])],
+        box("Book", [0.3, 0.82, 0.1], [0.3, 0.06, 0.22], [0.85, 0.2, 0.2, 1], collider=False),
+    ]),
+    group("Bed", [4.8, 0, 3.8], [
+        box("Frame", [0, 0.25, 0], [2.0, 0.5, 3.0], WOOD),
+        box("Mattress", [0, 0.6, 0], [1.9, 0.2, 2.9], [0.95, 0.95, 0.98, 1], collider=False),
+        box("Pillow", [0, 0.78, 1.1], [1.2, 0.15, 0.5], [0.8, 0.85, 1, 1], collider=False),
+    ]),
+    box("Shelf", [6.6, 1.0, -2.5], [0.6, 2.0, 2.2], WOOD),
+    group("Lamp", [-6.2, 0, -5.2], [
+        box("Stand", [0, 0.8, 0], [0.08, 1.6, 0.08], [0.2, 0.2, 0.2, 1], shape="Cylinder"),
+        box("Shade", [0, 1.7, 0], [0.5, 0.4, 0.5], [1, 0.9, 0.6, 1], shape="Cylinder",
+            collider=False, emission=[0.35, 0.3, 0.15]),
+    ]),
+    group("Plant", [-6.2, 0, 5.2], [
+        box("Pot", [0, 0.25, 0], [0.5, 0.5, 0.5], [0.7, 0.4, 0.25, 1], shape="Cylinder"),
+        box("Leaves", [0, 0.85, 0], [0.9, 0.9, 0.9], [0.2, 0.6, 0.25, 1], shape="Sphere",
+            collider=False),
+    ]),
+])
+
+marker = {
+    "name": "TaskMarker",
+    "transform": {"position": [2.5, 0, -3]},
+    "components": [
+        {"type": "ShapeRenderer", "fields": {"shape": "Cylinder", "size": [1.2, 0.04, 1.2],
+                                             "materials": [{"color": [1, 0.85, 0.1, 0.8],
+                                                            "emission": [0.5, 0.4, 0.0]}]}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 2, 1.2],
+                                           "center": [0, 1, 0]}},
+        {"type": "SandboxMarker", "fields": {"taskButton": "/Canvas/TaskButton", "reward": 50}},
+    ],
+}
+
+player = {
+    "name": "Player",
+    "tag": "Player",
+    "transform": {"position": [0, 0.05, -3.5]},
+    "components": [
+        {"type": "ShapeRenderer", "fields": {"shape": "Capsule", "size": [0.6, 1.8, 0.6],
+                                             "center": [0, 0.9, 0],
+                                             "materials": [{"color": [0.95, 0.5, 0.6, 1]}]}},
+        {"type": "CharacterController", "fields": {"radius": 0.3, "height": 1.8,
+                                                   "center": [0, 0.9, 0]}},
+    ],
+    "children": [
+        box("Nose", [0, 1.5, 0.3], [0.15, 0.15, 0.15], [0.3, 0.2, 0.2, 1], collider=False),
+    ],
+}
+
+camera = {
+    "name": "Main Camera",
+    "tag": "MainCamera",
+    "transform": {"position": [0, 7.5, -5.9], "rotation": [50, 0, 0]},
+    "components": [{"type": "Camera", "fields": {"fieldOfView": 55,
+                                                  "backgroundColor": [0.55, 0.7, 0.85, 1]}}],
+}
+
+canvas = {
+    "name": "Canvas",
+    "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    "children": [
+        ui("Coins", [[0, 1], [0, 1]], [0, 1], [40, -40], [320, 100],
+           [{"type": "Image", "fields": {"color": [0, 0, 0, 0.45]}}],
+           [ui("CoinIcon", [[0, 0.5], [0, 0.5]], [0, 0.5], [20, 0], [64, 64],
+               [{"type": "Image", "fields": {"color": [1, 0.8, 0.1, 1]}}]),
+            ui("CoinText", [[0, 0], [1, 1]], [0.5, 0.5], [40, 0], [-80, 0],
+               [{"type": "Text", "fields": {"text": "0", "fontSize": 52,
+                                            "alignment": "MiddleCenter",
+                                            "raycastTarget": False}}])]),
+        ui("PauseButton", [[1, 1], [1, 1]], [1, 1], [-40, -40], [110, 110],
+           [{"type": "Image", "fields": {"color": [0.15, 0.15, 0.2, 0.8]}},
+            {"type": "Button"}],
+           [label("II", 56)]),
+        ui("TaskButton", [[0.5, 0], [0.5, 0]], [0.5, 0], [0, 90], [520, 140],
+           [{"type": "Image", "fields": {"color": [0.2, 0.65, 0.3, 1]}},
+            {"type": "Button", "fields": {"onClick": [
+                {"object": "/TaskMarker", "component": "SandboxMarker", "method": "TaskDone"}]}}],
+           [label("Pick up the book", 50)]),
+    ],
+}
+
+wallet = {"name": "Wallet", "components": [
+    {"type": "ScoreManager", "fields": {"coinText": "/Canvas/Coins/CoinText"}}]}
+
+scene = {"objects": [camera, room, marker, player, canvas, wallet]}
+out = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "Sandbox.json"
+out.write_text(json.dumps(scene, indent=1) + "\n")
+print(f"wrote {out}")
