@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/json_file.hpp"
 #include "platform/core/assets.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/transform.hpp"
@@ -35,28 +36,6 @@ void AppendEscaped(std::string& out, std::string_view key) {
             out += "~1";
         else
             out += c;
-    }
-}
-
-const char* JsonTypeName(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::object:
-            return "an object";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::boolean:
-            return "a bool";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number";
-        default:
-            return "an unknown value";
     }
 }
 

@@ -100,4 +100,27 @@ bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Err
     }
 }
 
+const char* JsonTypeName(const nlohmann::json& j) {
+    using json = nlohmann::json;
+    switch (j.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "a bool";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unknown value";
+    }
+}
+
 }  // namespace engine::content

@@ -21,6 +21,10 @@ bool ReadTextFile(const std::filesystem::path& file, size_t maxBytes, std::strin
 bool ParseJson(std::string_view text, const std::string& file, int maxDepth, ErrorList& errors,
                nlohmann::json& out);
 
+// What a JSON value is, for messages: "null", "an object", "an array", "a string", "a bool",
+// "an integer" or "a number".
+const char* JsonTypeName(const nlohmann::json& j);
+
 // "line 3, column 7" for a byte offset of `text`.
 std::string LineAndColumn(std::string_view text, size_t offset);
 

@@ -67,26 +67,6 @@ std::string Quoted(std::string_view s) {
     return fmt::format("'{}'", s);
 }
 
-const char* JsonKind(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::object:
-            return "an object";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::boolean:
-            return "a bool";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        default:
-            return "a number";
-    }
-}
-
 class LoadJob {
   public:
     LoadJob(World& world, const LoadLimits& limits, std::vector<std::string>& files)
@@ -230,7 +210,7 @@ class LoadJob {
                   fmt::format("expected a file object with {}, got {}",
                               role == Role::SharedTemplates ? "\"templates\""
                                                             : "\"objects\" and \"templates\"",
-                              JsonKind(doc)));
+                              JsonTypeName(doc)));
             return;
         }
         for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -239,14 +219,14 @@ class LoadJob {
             if (key == "objects" && role != Role::SharedTemplates) {
                 if (!it->is_array()) {
                     Error(f, at, "",
-                          fmt::format("expected an array of objects, got {}", JsonKind(*it)));
+                          fmt::format("expected an array of objects, got {}", JsonTypeName(*it)));
                     continue;
                 }
                 ReadList(*it, at, f, parentPath, into, depth, false);
             } else if (key == "templates") {
                 if (!it->is_array()) {
                     Error(f, at, "",
-                          fmt::format("expected an array of templates, got {}", JsonKind(*it)));
+                          fmt::format("expected an array of templates, got {}", JsonTypeName(*it)));
                     continue;
                 }
                 ReadList(*it, at, f, std::string("/") + std::string(Templates::kFolderName),
@@ -294,7 +274,7 @@ class LoadJob {
         const json& inc = entry["include"];
         if (!inc.is_string() || inc.get_ref<const std::string&>().empty()) {
             Error(f, incAt, parentPath,
-                  fmt::format("expected the path of a file to include, got {}", JsonKind(inc)));
+                  fmt::format("expected the path of a file to include, got {}", JsonTypeName(inc)));
             return;
         }
         const std::string& name = inc.get_ref<const std::string&>();
@@ -344,7 +324,7 @@ class LoadJob {
                                            const std::string& parentPath, int depth) {
         if (!j.is_object()) {
             Error(f, at, parentPath,
-                  fmt::format("expected an object (or an include), got {}", JsonKind(j)));
+                  fmt::format("expected an object (or an include), got {}", JsonTypeName(j)));
             return nullptr;
         }
         if (++objectCount_ > limits_.maxObjects) {
@@ -367,8 +347,9 @@ class LoadJob {
             return nullptr;
         }
         if (!name->is_string()) {
-            Error(f, at.Key("name"), parentPath,
-                  fmt::format("expected the object's name as a string, got {}", JsonKind(*name)));
+            Error(
+                f, at.Key("name"), parentPath,
+                fmt::format("expected the object's name as a string, got {}", JsonTypeName(*name)));
             return nullptr;
         }
         spec->name = name->get<std::string>();
@@ -393,7 +374,8 @@ class LoadJob {
                 if (v.is_string())
                     spec->tag = v.get<std::string>();
                 else
-                    Error(f, kat, path, fmt::format("expected a tag string, got {}", JsonKind(v)));
+                    Error(f, kat, path,
+                          fmt::format("expected a tag string, got {}", JsonTypeName(v)));
             } else if (key == "layer") {
                 const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() < kLayers
                                   : v.is_number_integer()
@@ -404,26 +386,28 @@ class LoadJob {
                 else
                     Error(f, kat, path,
                           fmt::format("expected a layer 0..{}, got {}", kLayers - 1,
-                                      v.is_number() ? v.dump() : JsonKind(v)));
+                                      v.is_number() ? v.dump() : JsonTypeName(v)));
             } else if (key == "active") {
                 if (v.is_boolean())
                     spec->active = v.get<bool>();
                 else
-                    Error(f, kat, path, fmt::format("expected true or false, got {}", JsonKind(v)));
+                    Error(f, kat, path,
+                          fmt::format("expected true or false, got {}", JsonTypeName(v)));
             } else if (key == "transform") {
                 ReadTransform(v, kat, f, *spec);
             } else if (key == "components") {
                 if (!v.is_array()) {
                     Error(f, kat, path,
-                          fmt::format("expected an array of components, got {}", JsonKind(v)));
+                          fmt::format("expected an array of components, got {}", JsonTypeName(v)));
                     continue;
                 }
                 for (size_t i = 0; i < v.size() && !errors_.Full(); ++i)
                     ReadComponent(v[i], kat.Index(i), f, *spec);
             } else if (key == "children") {
                 if (!v.is_array()) {
-                    Error(f, kat, path,
-                          fmt::format("expected an array of child objects, got {}", JsonKind(v)));
+                    Error(
+                        f, kat, path,
+                        fmt::format("expected an array of child objects, got {}", JsonTypeName(v)));
                     continue;
                 }
                 ReadList(v, kat, f, path, spec->children, depth + 1, false);
@@ -440,15 +424,16 @@ class LoadJob {
     bool ReadVec3(const json& v, const JsonPlace& at, const FileCtx& f, const std::string& path,
                   glm::vec3& out) {
         if (!v.is_array() || v.size() != 3) {
-            Error(f, at, path,
-                  fmt::format("expected [x, y, z], got {}",
-                              v.is_array() ? fmt::format("{} elements", v.size()) : JsonKind(v)));
+            Error(
+                f, at, path,
+                fmt::format("expected [x, y, z], got {}",
+                            v.is_array() ? fmt::format("{} elements", v.size()) : JsonTypeName(v)));
             return false;
         }
         for (size_t i = 0; i < 3; ++i) {
             if (!v[i].is_number()) {
                 Error(f, at.Index(i), path,
-                      fmt::format("expected a number, got {}", JsonKind(v[i])));
+                      fmt::format("expected a number, got {}", JsonTypeName(v[i])));
                 return false;
             }
             const double d = v[i].get<double>();
@@ -466,7 +451,7 @@ class LoadJob {
             Error(f, at, spec.path,
                   fmt::format("expected a transform object {{\"position\", \"rotation\", "
                               "\"scale\"}}, got {}",
-                              JsonKind(v)));
+                              JsonTypeName(v)));
             return;
         }
         for (auto it = v.begin(); it != v.end(); ++it) {
@@ -488,7 +473,7 @@ class LoadJob {
         if (!j.is_object()) {
             Error(f, at, spec.path,
                   fmt::format("expected a component {{\"type\", \"enabled\", \"fields\"}}, got {}",
-                              JsonKind(j)));
+                              JsonTypeName(j)));
             return;
         }
         const auto typeName = j.find("type");
@@ -508,7 +493,7 @@ class LoadJob {
                     enabled = it->get<bool>();
                 else
                     Error(f.file, at.Key("enabled").Pointer(), spec.path, name, "",
-                          fmt::format("expected true or false, got {}", JsonKind(*it)));
+                          fmt::format("expected true or false, got {}", JsonTypeName(*it)));
             } else if (it.key() == "fields") {
                 fields = &*it;
             } else {

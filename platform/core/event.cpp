@@ -45,14 +45,20 @@ static bool ArgumentFits(ArgKind kind, const EventArgument& a) {
     return false;
 }
 
-void Event::Invoke() const {
+namespace detail {
+
+void InvokeAuthoredCalls(const std::vector<EventCall>& calls, const EventArgument& value,
+                         ArgKind valueKind) {
     for (const EventCall& call : calls) {
         SceneObject* o = call.object.Get();
         World* world = o ? &o->GetWorld() : World::Current();
         const TypeInfo* type = TypeRegistry::Instance().Find(call.component);
         Component* c = o && type ? o->GetComponent(*type) : nullptr;
         const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
-        if (!c || !m || !m->invoke || !ArgumentFits(m->arg, call.argument)) {
+        const bool takesValue =
+            m && m->arg == valueKind && std::holds_alternative<std::monostate>(call.argument);
+        const EventArgument& argument = takesValue ? value : call.argument;
+        if (!c || !m || !m->invoke || !ArgumentFits(m->arg, argument)) {
             if (world)
                 world->GetLog().Warning("event call {}.{} on {} skipped: target missing",
                                         call.component, call.method,
@@ -60,11 +66,17 @@ void Event::Invoke() const {
             continue;
         }
         try {
-            m->invoke(*c, call.argument);
+            m->invoke(*c, argument);
         } catch (...) {
             world->ReportHookException(*c, call.method.c_str(), std::current_exception());
         }
     }
+}
+
+}  // namespace detail
+
+void Event::Invoke() const {
+    detail::InvokeAuthoredCalls(calls, {}, ArgKind::None);
     // A listener may remove listeners while it runs: iterate over a copy.
     const std::vector<Listener> listeners = listeners_;
     for (const Listener& l : listeners)

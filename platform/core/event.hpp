@@ -19,6 +19,10 @@ class SceneObject;
 class Component;
 struct MethodInfo;
 
+// The argument kind of a public method that content may call (button handlers, animation and
+// timeline events): no argument, or one int, float, bool, string or scene object.
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+
 // The argument of an authored call: none, or one int, float, bool, string or object.
 using EventArgument = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
 
@@ -29,6 +33,15 @@ struct EventCall {
     EventArgument argument;
     BOOST_DESCRIBE_CLASS(EventCall, (), (object, component, method), (), ())
 };
+
+namespace detail {
+// Runs authored calls in order. A call that authors no argument and names a method taking
+// `valueKind` gets `value` (the new value of a slider or toggle). A call whose object is gone or
+// lacks the component or method is logged and skipped; a throwing method is reported and the
+// next call runs.
+void InvokeAuthoredCalls(const std::vector<EventCall>& calls, const EventArgument& value,
+                         ArgKind valueKind);
+}  // namespace detail
 
 class Event {
   public:

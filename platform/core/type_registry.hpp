@@ -27,10 +27,6 @@ const ValueSchema& SchemaOf();
 template <class T>
 void* ComponentRecord(Component& c);
 
-// A public method that content may call (button handlers, animation and timeline events):
-// no argument, or one int, float, bool, string or scene object.
-enum class ArgKind { None, Int, Float, Bool, String, Object };
-
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;

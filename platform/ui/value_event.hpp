@@ -30,12 +30,6 @@ constexpr ArgKind ValueArgKind() {
     if constexpr (std::is_same_v<T, std::string>) return ArgKind::String;
 }
 
-// Runs authored calls; `value` fills the argument of calls that leave it empty and whose method
-// takes `kind`. Missing targets are logged and skipped; a throwing method is reported and the
-// next call runs.
-void InvokeAuthoredCalls(const std::vector<EventCall>& calls, const EventArgument& value,
-                         ArgKind kind);
-
 }  // namespace detail
 
 template <class T>
