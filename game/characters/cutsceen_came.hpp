@@ -1,8 +1,13 @@
 #pragma once
-// CutsceenCame: the scripted camera on the main camera, gliding to `endp` by the blend factor
-// `lerpr`. Stand-in: the two fields others set; the glide comes with the scripted cameras.
+// CutsceenCame: the scripted camera on the main camera. While enabled it glides towards its end
+// point `endp` by a growing blend factor: every frame the camera covers the share `lerpr`
+// (clamped to 0..1) of the remaining way and of the remaining turn, and `lerpr` grows by 0.1 per
+// second of game time, so the glide starts slowly and sits on the target once `lerpr` reaches 1
+// (10 s after a reset to 0, at once when it is 1 or more). Tasks and activities aim it by setting
+// `endp` and `lerpr` (0 restarts the glide) and enabling it; the game manager clears it when
+// walking control returns.
 //
-// Lifecycle: a component owned by its scene object.
+// Lifecycle: a component on the main camera; it does nothing while `endp` is unset.
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
@@ -12,8 +17,10 @@ namespace game {
 
 class CutsceenCame : public engine::Component {
   public:
-    engine::Ref<engine::SceneObject> endp;
+    engine::Ref<engine::SceneObject> endp;  // its position and rotation are the target
     float lerpr = 0.0f;
+
+    void Update() override;
 
     BOOST_DESCRIBE_CLASS(CutsceenCame, (), (endp, lerpr), (), ())
 };

@@ -1,23 +1,101 @@
 #pragma once
-// RPGCamera: the orbit camera behind the player, on the main camera. Stand-in: the hand-over
-// call that others make after turning the player; `startRotatingCalls` counts them until the
-// orbit camera itself lands.
+// RPGCamera: the third-person orbit camera of walking play, on the main camera object. After
+// every frame it turns by the touch pad (axes "Mouse X" and "Mouse Y", times xSpeed or ySpeed
+// times 0.02 per frame — per frame, not per second, so a faster frame rate turns faster), keeps
+// the pitch inside [yMinLimit, yMaxLimit], places itself `distance` behind and `targetHeight`
+// above its target (shifted sideways by targetSide × distance along its own right axis), turns
+// the target to its yaw while a movement axis ("Horizontal" or "Vertical") is non-zero, and pulls
+// itself in front of walls tagged "Wall" between the look point and the camera (other objects in
+// the way leave it where it is).
 //
-// Lifecycle: a component owned by its scene object.
+// StartRotating is the hand-over after a scripted shot: the camera glides over
+// `transitionDuration` seconds (ease-in-out sine) to a marker behind the target's heading (made
+// once per camera and carried by the player object of the first hand-over) and then orbits again
+// from the target's yaw. During the glide the tween owns the pose; the touch pad still changes the
+// angles and the wall check still runs.
+//
+// Starting yaw: `modeRotations[mode].levelRotations[level]` of the level the game manager has
+// chosen. GameManager chooses the level when it is created and then re-aims an orbit camera that
+// was created before it, so the yaw is right whichever of the two the scene creates first. A
+// mode or level missing from the table is logged and the camera starts behind the target's
+// heading instead.
+//
+// Lifecycle: a component on the main camera. The static RPG is the latest one created and is
+// cleared when that one is destroyed. Disabling it stops the orbit; a glide it started runs on.
+#include <vector>
+
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace game {
 
+class GameManager;
+
 class RPGCamera : public engine::Component {
   public:
-    // Re-aims the camera behind its target's heading.
+    // The starting yaw, in degrees, of each level of one mode.
+    struct ModeRotation {
+        std::vector<float> levelRotations;
+        BOOST_DESCRIBE_CLASS(ModeRotation, (), (levelRotations), (), ())
+    };
+
+    static inline RPGCamera* RPG = nullptr;
+
+    engine::Ref<engine::SceneObject> target;  // orbited, looked at and turned
+    float targetHeight = 1.2f;
+    float targetSide = -0.15f;  // fraction of distance; negative: camera right of the target
+    float distance = 4.0f;
+    float xSpeed = 250.0f;
+    float ySpeed = 120.0f;
+    float yMinLimit = -10.0f;
+    float yMaxLimit = 70.0f;
+    float x = 0.0f;  // yaw, degrees
+    std::vector<ModeRotation> modeRotations;
+    float transitionDuration = 2.0f;
+    engine::Ref<engine::SceneObject> Player;  // carries the hand-over marker; LevelPlayer if empty
+
+    // The hand-over: glide behind the target's heading, then orbit from its yaw.
     void StartRotating();
+    // The same hand-over without the glide.
+    void WithoutLerpRotating();
+    // Makes the hand-over marker, once per camera.
+    void Initialize();
+    // Repeats the creation-time set-up: the starting yaw, pitch 0, a frozen physics body.
+    void callAngle();
 
-    int startRotatingCalls = 0;  // not authored
+    float Y() const { return y; }
+    bool IsTransitioning() const { return isTransitioning; }
+    engine::SceneObject* TempTarget() const { return tempTarget.Get(); }
+    // Brings an angle from (-720, 720) into (-360, 360] and clamps it to [min, max].
+    static float ClampAngle(float angle, float min, float max);
 
-    BOOST_DESCRIBE_CLASS(RPGCamera, (), (StartRotating), (), ())
+    void OnCreate() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+    BOOST_DESCRIBE_CLASS(RPGCamera, (),
+                         (target, targetHeight, targetSide, distance, xSpeed, ySpeed, yMinLimit,
+                          yMaxLimit, x, modeRotations, transitionDuration, Player, StartRotating,
+                          WithoutLerpRotating, Initialize, callAngle),
+                         (), ())
+
+  private:
+    GameManager* Manager();
+    float StartingYaw();
+    float TargetYaw() const;
+    void StopGlide();
+    void WallCheck();
+
+    float y = 0.0f;
+    engine::Ref<GameManager> GM;
+    bool isTransitioning = false;
+    engine::Ref<engine::SceneObject> tempTarget;
+    engine::Tween glideMove_;
+    engine::Tween glideRotate_;
+    bool warnedNoTarget_ = false;
 };
 
 }  // namespace game

@@ -1,17 +1,51 @@
 #pragma once
-// SuccessCamera: the closing shot of a won level, on the main camera. Stand-in: GameManager
-// only enables it; the shot itself comes with the scripted cameras.
+// SuccessCamera: the closing shot of a won level, on the main camera. The game manager enables it
+// (and disables the other camera behaviours) in the level-complete step; every frame it then
+// moves the camera by the running level's entry of `Modes[mode].IDTarget[level]`: `rotate` turns
+// around the entry's Target about the world's vertical axis at 20 degrees per second, `left`
+// slides along the world's left at 1 unit per second, `right` along the world's right at 0.25,
+// `back` backs away along the camera's own view at 0.5 (only when the entry has a Target), and
+// `none` holds still. Modes and levels outside the tables, and a missing game manager, leave the
+// camera still.
 //
-// Lifecycle: a component owned by its scene object.
+// Lifecycle: a component on the main camera, normally disabled until a level is won.
+#include <vector>
+
 #include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/scene_object.hpp"
 
 namespace game {
 
+class GameManager;
+
 class SuccessCamera : public engine::Component {
   public:
-    BOOST_DESCRIBE_CLASS(SuccessCamera, (), (), (), ())
+    enum class directions { none = 0, rotate = 1, left = 2, right = 3, back = 4 };
+    BOOST_DESCRIBE_NESTED_ENUM(directions, none, rotate, left, right, back)
+
+    struct Targets {
+        directions dir = directions::none;
+        engine::Ref<engine::SceneObject> Target;
+        BOOST_DESCRIBE_CLASS(Targets, (), (dir, Target), (), ())
+    };
+    // The shots of one mode, by level index.
+    struct GameMode {
+        std::vector<Targets> IDTarget;
+        BOOST_DESCRIBE_CLASS(GameMode, (), (IDTarget), (), ())
+    };
+
+    std::vector<GameMode> Modes;  // by mode index
+
+    void OnStart() override;
+    void Update() override;
+
+    BOOST_DESCRIBE_CLASS(SuccessCamera, (), (Modes), (), ())
+
+  private:
+    engine::Ref<GameManager> GM;
 };
 
 }  // namespace game

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/ads/ad_load.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/watch_video.hpp"
 #include "game/characters/cutsceen_came.hpp"
+#include "game/characters/player_animation_c.hpp"
 #include "game/characters/player_input_controller_c.hpp"
 #include "game/characters/player_move.hpp"
 #include "game/characters/players_came_cangfigratons.hpp"
@@ -15,15 +17,19 @@
 #include "game/economy/change_texture.hpp"
 #include "game/economy/score_manager.hpp"
 #include "game/flow/anim_params.hpp"
+#include "game/flow/named_calls.hpp"
 #include "game/flow/player_data.hpp"
 #include "game/minimap/map_canvas_controller.hpp"
 #include "game/tasks/item_requirments.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
 #include "platform/physics/character_controller.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/vehicle/car_controller.hpp"
 
 namespace game {
 
@@ -68,6 +74,19 @@ size_t Utf8Length(unsigned char lead) {
 
 void GameManager::OnCreate() {
     Instance = this;
+    // The level is chosen here, before any component of the scene has its first frame, so that
+    // everything created from now on (the orbit camera above all) reads the right mode and level.
+    levelChosen_ = ChooseLevel();
+    if (levelChosen_) ReaimOrbitCamera();
+}
+
+void GameManager::ReaimOrbitCamera() {
+    // An orbit camera created before this manager could not read its starting yaw yet.
+    RPGCamera* onMain = MainCamera ? MainCamera->GetComponent<RPGCamera>() : nullptr;
+    if (onMain && onMain->Created()) onMain->callAngle();
+    RPGCamera* latest = RPGCamera::RPG;
+    if (latest && latest != onMain && latest->Created() && &latest->GetWorld() == &GetWorld())
+        latest->callAngle();
 }
 
 void GameManager::OnDestroy() {
@@ -77,7 +96,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnStart() {
     GetWorld().GetTime().timeScale = 1.0f;
-    if (!ChooseLevel()) return;
+    if (!levelChosen_) return;
     levels& level = *Current();
     SetActive(TrackPad, false);
     LevelPlayerSelection();
@@ -503,6 +522,84 @@ void GameManager::MapTracks(SceneObject* object) {
         controller->SetTrackedObject(object);
 }
 
+// --- pause, settings, popups ------------------------------------------------------------------
+
+void GameManager::PauseMenu() {
+    ButtonClick();
+    GuiOff();
+    if (AdManager::Instance) AdManager::Instance->ShowLargeBanner();
+    // The panel outlives this scene: its completion holds a weak handle, not `this`.
+    engine::Ref<GameManager> self(this);
+    ShowLoadingPanel(
+        GetWorld(),
+        [self] {
+            GameManager* gm = self.Get();
+            if (!gm) return;
+            SetActive(gm->Pause, true);
+            if (engine::Text* text = gm->PauseText.Get())
+                text->SetText(gm->CurrentLevel() ? gm->CurrentLevel()->LevelsIns : std::string());
+            gm->GetWorld().GetTime().timeScale = 0.0f;
+        },
+        false);
+}
+
+void GameManager::Resume() {
+    ButtonClick();
+    GuiOn();
+    if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
+    SetActive(Pause, false);
+    GetWorld().GetTime().timeScale = 1.0f;
+}
+
+void GameManager::Setting() {
+    ButtonClick();
+    if (AdManager::Instance) AdManager::Instance->ShowLargeBanner();
+    engine::Ref<GameManager> self(this);
+    ShowLoadingPanel(
+        GetWorld(),
+        [self] {
+            GameManager* gm = self.Get();
+            if (!gm) return;
+            SetActive(gm->MainCanvas, false);
+            SetActive(gm->settingCan, true);
+            gm->GuiOff();
+        },
+        false);
+}
+
+void GameManager::SettingOff() {
+    ButtonClick();
+    if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
+    SetActive(MainCanvas, true);
+    GuiOn();
+    SetActive(settingCan, false);
+}
+
+void GameManager::ShowNotEnoughCoins() {
+    SetActive(CenterWatchVideoPopop, true);
+    if (CenterWatchVideoText) CenterWatchVideoText->SetText("Please! try again later.");
+    if (CenterHeadingText) CenterHeadingText->SetText("Not Enough coins");
+}
+
+void GameManager::ShowVideoNotAvailable() {
+    SetActive(CenterWatchVideoPopop, true);
+    if (CenterHeadingText) CenterHeadingText->SetText("Video Not Available");
+    if (CenterWatchVideoText) CenterWatchVideoText->SetText("Please! try again later.");
+}
+
+void GameManager::ShowNotificationBar() {
+    SetActive(Notification, true);
+    // A newer notice keeps the bar up for its own 1.3 s instead of being cut short by the older.
+    CancelInvoke("HideNotificationBar");
+    Invoke("HideNotificationBar", 1.3f, [this] { HideNotificationBar(); });
+}
+
+void GameManager::HideNotificationBar() {
+    SetActive(Notification, false);
+}
+
+// --- fades --------------------------------------------------------------------------------------
+
 void GameManager::ImageFade() {
     StartRoutine(FadeRoutine());
 }
@@ -532,6 +629,70 @@ engine::Routine GameManager::FadeRoutine() {
     if (inlevel) GuiOn();
 }
 
+void GameManager::LetsView() {
+    engine::Image* view = StartView.Get();
+    if (!view) return;
+    if (auto* group = view->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1.0f);
+    view->Object().SetActive(true);
+    StartRoutine(LetsViewRoutine());
+}
+
+engine::Routine GameManager::LetsViewRoutine() {
+    engine::Image* view = StartView.Get();
+    engine::CanvasGroup* group = view ? view->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!group) {
+        if (view) view->Object().SetActive(false);
+        co_return;
+    }
+    // One hundredth per step, each step at least a frame.
+    for (;;) {
+        group->SetAlpha(group->alpha - 0.01f);
+        co_await engine::Wait(0.0005);
+        if (group->alpha <= 0.0f) break;
+    }
+    if (StartView) StartView->Object().SetActive(false);
+}
+
+// --- walking controls ---------------------------------------------------------------------------
+
+void GameManager::CharacterControls() {
+    StartRoutine(ControlsNextFrame());
+}
+
+void GameManager::HideTrackPadOnBoarding() {
+    if (OnBoarding* ob = onBoarding.Get()) SetActive(ob->OnboardingPanel, false);
+    StartRoutine(ControlsNextFrame());
+}
+
+engine::Routine GameManager::ControlsNextFrame() {
+    co_await engine::Wait(0.0);
+    controls();
+}
+
+void GameManager::controls() {
+    SceneObject* camera = MainCamera.Get();
+    SetEnabledOn<RPGCamera>(camera, true);
+    MapTracks(LevelPlayer.Get());
+    if (CutsceenCame* scripted = camera ? camera->GetComponent<CutsceenCame>() : nullptr) {
+        scripted->endp = nullptr;
+        scripted->lerpr = 0.0f;
+        scripted->SetEnabled(false);
+    }
+    SetActive(Joystick, true);
+    if (GetWorld().Prefs().GetInt(keys::OnGameStart, 0) == 1) {
+        SetActive(sprint, true);
+        SetActive(onBoarding, false);
+    } else if (OnBoarding* ob = onBoarding.Get()) {
+        SetActive(ob->JoytstickOnBoarding, true);
+    }
+    SetActive(Controls, true);
+    SceneObject* player = LevelPlayer.Get();
+    SetEnabledOn<PlayerInputControllerC>(player, true);
+    SetEnabledOn<PlayerAnimationC>(player, true);
+    SetEnabledOn<PlayerMove>(player, true);
+    SetEnabledOn<engine::CharacterController>(player, true);
+}
+
 void GameManager::CharacterControlsOn() {
     SetActive(Joystick, true);
     SetActive(sprint, true);
@@ -550,6 +711,75 @@ void GameManager::CharacterControlsOff() {
     SetEnabledOn<engine::CharacterController>(player, false);
 }
 
+void GameManager::ShowOnBoarding() {
+    SetActive(onBoarding, true);
+}
+
+void GameManager::HideJostickOnBoarding() {
+    GetWorld().Prefs().SetInt(keys::OnGameStart, 1);
+    if (OnBoarding* ob = onBoarding.Get()) SetActive(ob->JoytstickOnBoarding, false);
+    SetActive(sprint, true);
+}
+
+// --- driving controls ---------------------------------------------------------------------------
+
+namespace {
+// The level whose car task handles the player itself: no seat or leave step around driving.
+constexpr int kLevelWithoutCarSeat = 26;
+}  // namespace
+
+void GameManager::SetCarDriven(bool driven) {
+    SceneObject* car = LM ? LM->LevelCar.Get() : nullptr;
+    if (!car) {
+        GetWorld().GetLog().Warning("[GameManager] The level has no car to {}.",
+                                    driven ? "drive" : "park");
+        return;
+    }
+    car->SetTag(driven ? "Player" : "Untagged");
+    if (driven) car->SetActive(true);
+    if (auto* body = car->GetComponent<engine::RigidBody>()) {
+        body->isKinematic = !driven;
+        body->drag = driven ? 0.05f : 8.0f;
+    }
+    SetEnabledOn<engine::CarController>(car, driven);
+    if (driven) MapTracks(car);
+}
+
+void GameManager::CarControls() {
+    StartRoutine(CarControlsNextFrame());
+}
+
+engine::Routine GameManager::CarControlsNextFrame() {
+    co_await engine::Wait(0.0);
+    GuiOn();
+    SetActive(Joystick, false);
+    SetActive(DrivingCamera, true);
+    SetActive(MainCamera, false);
+    SetCarDriven(true);
+    if (engine::Canvas* canvas = DrivingCanvas.Get()) {
+        canvas->SetEnabled(true);
+        canvas->Object().SetActive(true);
+    }
+    if (CurrentLevelID != kLevelWithoutCarSeat && carleavobj)
+        CallByName(*carleavobj, "carControlsonoff", "carsit");
+    GuiOn();
+}
+
+void GameManager::CarControlsOff() {
+    if (engine::Canvas* canvas = DrivingCanvas.Get()) {
+        canvas->Object().SetActive(false);
+        canvas->SetEnabled(false);
+    }
+    SetActive(MainCamera, true);
+    SetActive(DrivingCamera, false);
+    SetCarDriven(false);
+    if (CurrentLevelID != kLevelWithoutCarSeat && carleavobj)
+        CallByName(*carleavobj, "carControlsonoff", "cartask");
+    GuiOn();
+}
+
+// --- sounds -------------------------------------------------------------------------------------
+
 void GameManager::PlayOneShot(const engine::Asset<engine::AudioClip>& clip, float volume) {
     if (!clip) return;
     if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
@@ -566,6 +796,79 @@ void GameManager::DoorSound() {
 }
 void GameManager::ItemPickSound() {
     PlayOneShot(ItempickClip, 1.0f);
+}
+
+// --- small level operations ---------------------------------------------------------------------
+
+void GameManager::EyeBlinkCutScene(const std::string& statement, float time) {
+    SceneObject* eye = EyeCutScene.Get();
+    if (!eye) {
+        GetWorld().GetLog().Warning("[GameManager] EyeBlinkCutScene: no EyeCutScene object.");
+        return;
+    }
+    eye->SetActive(true);
+    SetFieldByName(*eye, "EyeCutScene", "Statement", statement);
+    SetFieldByName(*eye, "EyeCutScene", "TextTime", time);
+}
+
+void GameManager::HideObject(SceneObject* target) {
+    if (target) target->SetActive(false);
+}
+
+void GameManager::nexon(SceneObject* net) {
+    tagia = net;
+}
+
+void GameManager::hideTarget(SceneObject* target) {
+    if (target) GetWorld().Destroy(*target);
+    if (tf == 0) SetActive(tagia, true);
+    ++tf;
+}
+
+void GameManager::petchange(int x) {
+    GetWorld().Prefs().SetInt(keys::ByAnimal, x);
+}
+
+void GameManager::DressUp() {
+    SetActive(MainCamera, false);
+    CharacterControlsOff();
+    GuiOff();
+    SetActive(MainCanvas, false);
+    SetActive(DrivingCamera, false);
+    SetActive(DrivingCanvas, false);
+    engine::Ref<GameManager> self(this);
+    ShowLoadingPanel(
+        GetWorld(),
+        [self] {
+            GameManager* gm = self.Get();
+            if (!gm) return;
+            auto& prefs = gm->GetWorld().Prefs();
+            prefs.SetInt(keys::SelectedLevels, gm->CurrentLevelID);
+            gm->GetWorld().Scenes().LoadScene("InApp");
+            prefs.SetInt(keys::InPlayMode, 1);
+        },
+        false);
+}
+
+void GameManager::OpenLink(const std::string& link, const char* what) {
+    if (link.empty()) {
+        GetWorld().GetLog().Warning("[GameManager] No {} link is set.", what);
+        return;
+    }
+    GetWorld().GetLog().Info("[GameManager] Open link: {}", link);
+}
+
+void GameManager::rateUs() {
+    OpenLink(rateUsLink, "store page");
+}
+
+void GameManager::MoreGames() {
+    OpenLink(moreGamesLink, "more games");
+}
+
+void GameManager::LateUpdate() {
+    if (keyboardShortcuts && GetWorld().GetInput().GetKeyDown(engine::Key::X))
+        GetWorld().Scenes().LoadScene("InApp");
 }
 
 }  // namespace game

@@ -6,18 +6,29 @@
 // It ends the level: completion (200 coins, the success camera, the rating prompt or the
 // success panel, progress advanced or the next mode unlocked, an interstitial), failure (the
 // failure panel after 2 s, the time scale at 0), restart, home, next level, next mode and the
-// rewarded-video skip, and it logs the level's analytics events. It also carries the in-level
-// HUD switches, the fades, the walking-control switches and the click sounds that the rest of
-// the game calls.
+// rewarded-video skip, and it logs the level's analytics events.
+//
+// Its other half is the in-level HUD: the HUD switch (GuiOn/GuiOff, with the minimap), the pause,
+// settings and wardrobe steps behind the timed loading panel (AdLoad), the centre popups and the
+// notification bar, the fades, the hand-over between walking controls (CharacterControls: one
+// frame later, controls()) and driving controls (CarControls/CarControlsOff), the onboarding
+// hooks, the sounds other parts play through it and a few small operations for level events.
 //
 // A level runs through: set-up → opening (instruction box, cutscene or character show) → item
 // requirements (when the level has them) → play (inlevel) → completion (levelCompleted,
 // optional rating prompt) → success panel (isGameFinished) → next level, next mode or home; or
-// play → failure → restart or home. Every exit loads a scene, so this state ends with the scene;
-// only the preference keys last.
+// play → failure → restart or home. The pause panel interrupts play with the time scale at 0
+// until Resume. Every exit loads a scene, so this state ends with the scene; only the preference
+// keys last.
+//
+// Order of the set-up: the level is chosen when the manager is created (before any component of
+// the scene has its first frame), and an orbit camera created earlier is re-aimed at that
+// level's starting yaw then; the rest of the level start runs before the manager's first frame.
 //
 // Lifecycle: a component in the gameplay scene; the static Instance is set on creation (a newer
-// one takes over) and cleared on destruction when it still points at this one.
+// one takes over) and cleared on destruction when it still points at this one. Completions left
+// with the loading panel (which outlives the scene) hold a weak handle to the manager and do
+// nothing once it is gone.
 #include <string>
 #include <vector>
 
@@ -162,6 +173,12 @@ struct GameManagerPanels {
     engine::Ref<engine::Button> TaskPerfrome;
     engine::Ref<engine::SceneObject> TasProPar;
     engine::Ref<engine::Text> Textshow;
+    // Release settings: the game's store page (rateUs) and the publisher's games (MoreGames).
+    std::string rateUsLink;
+    std::string moreGamesLink;
+    // The development shortcut: the key X leaves for the wardrobe ("InApp"). Off in release
+    // scenes.
+    bool keyboardShortcuts = false;
 
     BOOST_DESCRIBE_CLASS(GameManagerPanels, (),
                          (SkipLevelBtn, ItemRequirmentPop, BuyItems, ItemRequirmentTick,
@@ -171,7 +188,7 @@ struct GameManagerPanels {
                           SkipButton, SKipBox, LevelPlayer, CenterWatchVideoPopop,
                           CenterWatchVideoText, CenterHeadingText, onBoarding, ItempickClip,
                           DragTutorial, TrackPad, carleavePos, carleavobj, TaskPerfrome, TasProPar,
-                          Textshow),
+                          Textshow, rateUsLink, moreGamesLink, keyboardShortcuts),
                          (), ())
 };
 
@@ -206,16 +223,59 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     void Skiplevel();
 
     // --- in-level HUD and controls --------------------------------------------------------------
+    // The HUD and the minimap on, and the time scale at 1 / the HUD and the minimap off.
     void GuiOn();
     void GuiOff();
+    // Pause: the HUD off, then the pause panel (with the level's instruction) behind the loading
+    // panel, and the time scale at 0. Resume: back to play at time scale 1.
+    void PauseMenu();
+    void Resume();
+    // The settings panel behind the loading panel, in place of the main canvas, and back.
+    void Setting();
+    void SettingOff();
+    void ShowNotEnoughCoins();
+    void ShowVideoNotAvailable();
+    // The notification bar, for 1.3 s of game time (from the latest call).
+    void ShowNotificationBar();
+    void HideNotificationBar();
+    // The full-screen fade out and back in (InFadeON with the HUD off first); the HUD comes back
+    // at its end once play has begun.
     void ImageFade();
     void InFadeON();
+    // Fades the opening view out, one hundredth per frame.
+    void LetsView();
+    // Walking control back one frame later (controls()).
+    void CharacterControls();
+    // The orbit camera on, the scripted camera cleared and off, the minimap on the player, the
+    // joystick and walking controls on, the sprint button (or, before the player has walked, the
+    // joystick hint).
+    void controls();
     void CharacterControlsOn();
     void CharacterControlsOff();
+    // Driving control one frame later: the level car, the driving camera and canvas, the minimap
+    // on the car. CarControlsOff gives walking view back (not walking control).
+    void CarControls();
+    void CarControlsOff();
+    void ShowOnBoarding();
+    // The player's first walk: "OnGameStart" = 1, the joystick hint off, the sprint button on.
+    void HideJostickOnBoarding();
+    // The first-run panel's button: the panel off, walking control one frame later.
+    void HideTrackPadOnBoarding();
     void ButtonClick();
     void PickSound();
     void DoorSound();
     void ItemPickSound();
+    // The eye-blink cutscene with its sentence and how long the sentence stays.
+    void EyeBlinkCutScene(const std::string& statement, float time);
+    void HideObject(engine::SceneObject* target);
+    // Destroys `target`; the first call of the level also activates the object given to nexon.
+    void hideTarget(engine::SceneObject* target);
+    void nexon(engine::SceneObject* net);
+    void petchange(int x);
+    // Leaves the level for the wardrobe behind the loading panel.
+    void DressUp();
+    void rateUs();
+    void MoreGames();
 
     // --- queries ---------------------------------------------------------------------------------
     // The running level's record, or null when no level could be chosen.
@@ -224,17 +284,26 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     bool LevelCompleted() const { return levelCompleted; }
     bool IsGameFinished() const { return isGameFinished; }
     bool LevelFailed() const { return levelFailed; }
+    // The mode and level are chosen (from creation on); false when the scene has no level.
+    bool LevelChosen() const { return levelChosen_; }
+    engine::SceneObject* Tagia() const { return tagia.Get(); }
 
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     BOOST_DESCRIBE_CLASS(GameManager, (GameManagerSetup, GameManagerPanels),
                          (LevelPlayerSelection, LevelEnable, LevelPlayerPosition, ShowInfoBox,
                           ShowLevelRequirment, StartOk, LevelComplete, levelup, ShowLevelScucsses,
                           ShowAd, SuccessNext, SuccessNextMode, failLevel, Restart, Home, Skiplevel,
-                          GuiOn, GuiOff, ImageFade, InFadeON, CharacterControlsOn,
-                          CharacterControlsOff, ButtonClick, PickSound, DoorSound, ItemPickSound),
+                          GuiOn, GuiOff, PauseMenu, Resume, Setting, SettingOff, ShowNotEnoughCoins,
+                          ShowVideoNotAvailable, ShowNotificationBar, HideNotificationBar,
+                          ImageFade, InFadeON, LetsView, CharacterControls, controls,
+                          CharacterControlsOn, CharacterControlsOff, CarControls, CarControlsOff,
+                          ShowOnBoarding, HideJostickOnBoarding, HideTrackPadOnBoarding,
+                          ButtonClick, PickSound, DoorSound, ItemPickSound, HideObject, hideTarget,
+                          nexon, petchange, DressUp, rateUs, MoreGames),
                          (), ())
 
   private:
@@ -250,12 +319,19 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     void SetMapShown(bool shown);
     void MapTracks(engine::SceneObject* object);
     void PlayOneShot(const engine::Asset<engine::AudioClip>& clip, float volume);
+    void ReaimOrbitCamera();
+    void OpenLink(const std::string& link, const char* what);
+    void SetCarDriven(bool driven);
 
     engine::Routine TypeInstruction();
     engine::Routine LevelCompleteRoutine();
     engine::Routine FailRoutine();
     engine::Routine FadeRoutine();
+    engine::Routine ControlsNextFrame();
+    engine::Routine CarControlsNextFrame();
+    engine::Routine LetsViewRoutine();
 
+    bool levelChosen_ = false;
     int levelIndex_ = -1;  // into gameModes[CurrentModeID].levels; -1 before a level is chosen
     bool inlevel = false;
     bool levelCompleted = false;

@@ -62,56 +62,9 @@ void EnableOn(SceneObject& object) {
     if (C* c = object.GetComponent<C>()) c->SetEnabled(true);
 }
 
-// --- Calls into parts that are still being completed -----------------------------------------
-// GameManager's walking and driving switches, the side camera places of a character's camera
-// configuration and the car's seat switch (carControlsonoff) come with their own parts. Each call
-// below reaches the member once it exists; until then it is skipped with a warning, so the
-// sequencer runs meanwhile. When they all exist these become plain calls.
-
-void NotAvailable(engine::World& world, std::string_view what) {
-    world.GetLog().Warning("[LevelButtons] {} is not available; skipped.", what);
-}
-
-template <class G>
-void CallCharacterControls(G& gm) {
-    if constexpr (requires { gm.CharacterControls(); })
-        gm.CharacterControls();
-    else
-        NotAvailable(gm.GetWorld(), "GameManager.CharacterControls");
-}
-
-template <class G>
-void CallCarControls(G& gm) {
-    if constexpr (requires { gm.CarControls(); })
-        gm.CarControls();
-    else
-        NotAvailable(gm.GetWorld(), "GameManager.CarControls");
-}
-
-template <class G>
-void CallCarControlsOff(G& gm) {
-    if constexpr (requires { gm.CarControlsOff(); })
-        gm.CarControlsOff();
-    else
-        NotAvailable(gm.GetWorld(), "GameManager.CarControlsOff");
-}
-
-// The camera place beside the character for movement Left / Right; false when the
-// configuration has no such place yet.
-template <class Config>
-bool SidePlace(Config& config, bool left, Ref<SceneObject>& out) {
-    if constexpr (requires { config.leftMove; config.rightMove; }) {
-        out = left ? config.leftMove : config.rightMove;
-        return true;
-    } else {
-        NotAvailable(config.GetWorld(), left ? "PlayersCameCangfigratons.leftMove"
-                                             : "PlayersCameCangfigratons.rightMove");
-        return false;
-    }
-}
-
-// carControlsonoff.cartask() on the car, called by name through the type registry so that the
-// sequencer needs no header of the vehicle tasks.
+// carControlsonoff.cartask() on the car. The seat switch belongs to the vehicle tasks; it is
+// called by name through the type registry (as an authored event would call it), so the sequencer
+// needs no header of it and a car without one is named in the log and skipped.
 void CallCarTask(SceneObject& car) {
     const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find("carControlsonoff");
     engine::Component* c = type ? car.GetComponent(*type) : nullptr;
@@ -129,6 +82,11 @@ void CallCarTask(SceneObject& car) {
 // --- set-up and the task button ---------------------------------------------------------------
 
 void LevelButtons::OnStart() {
+    FindManagers();
+    if (buttons.empty()) GetWorld().GetLog().Warning("LevelButtons: No buttons/tasks set up!");
+}
+
+void LevelButtons::FindManagers() {
     GM = GameManager::Instance;
     if (GameManager* gm = GM.Get()) {
         if (SceneObject* cam = gm->MainCamera.Get()) {
@@ -136,7 +94,6 @@ void LevelButtons::OnStart() {
             cutCam = cam->GetComponent<CutsceenCame>();
         }
     }
-    if (buttons.empty()) GetWorld().GetLog().Warning("LevelButtons: No buttons/tasks set up!");
 }
 
 GameManager* LevelButtons::Manager() const {
@@ -155,6 +112,7 @@ const LevelButtons::ButtonManager* LevelButtons::CurrentTask() const {
 
 void LevelButtons::OnButton() {
     ++onButtonCalls;
+    if (!Started()) FindManagers();  // called before this component's first frame
     GameManager* gm = Manager();
     if (!gm) {
         GetWorld().GetLog().Warning("[LevelButtons] {}: no GameManager; no task button shown.",
@@ -264,7 +222,6 @@ void LevelButtons::MoveCamera(Movement move, const Ref<SceneObject>& endPoint) {
             GameManager* gm = Manager();
             SceneObject* player = gm ? gm->LevelPlayer.Get() : nullptr;
             auto* config = player ? player->GetComponent<PlayersCameCangfigratons>() : nullptr;
-            Ref<SceneObject> place;
             if (!config) {
                 GetWorld().GetLog().Warning(
                     "[LevelButtons] {}: the level player has no PlayersCameCangfigratons; the "
@@ -272,8 +229,7 @@ void LevelButtons::MoveCamera(Movement move, const Ref<SceneObject>& endPoint) {
                     Object().Path());
                 return;
             }
-            if (!SidePlace(*config, move == Movement::Left, place)) return;
-            cut->endp = place;
+            cut->endp = move == Movement::Left ? config->leftMove : config->rightMove;
             break;
         }
         case Movement::FPS:
@@ -297,7 +253,7 @@ void LevelButtons::FinishTask(ButtonManager& task) {
         case EndTask::Control:
             SetActive(task.nextPoint, true);
             if (task.afterTask) RotatePlayer();
-            if (gm) CallCharacterControls(*gm);
+            if (gm) gm->CharacterControls();
             ++taskNumber;
             break;
         case EndTask::Repeat:
@@ -558,7 +514,7 @@ Routine LevelButtons::CarSit(ButtonManager& task) {
     if (SceneObject* car = task.targetObject.Get()) CallCarTask(*car);
     gm->GuiOn();
     StartTaskItems();
-    CallCarControls(*gm);
+    gm->CarControls();
 }
 
 Routine LevelButtons::CarLeave(ButtonManager& task) {
@@ -575,7 +531,7 @@ Routine LevelButtons::CarLeave(ButtonManager& task) {
     if (SceneObject* car = task.targetObject.Get()) CallCarTask(*car);
     gm->GuiOn();
     StartTaskItems();
-    CallCarControlsOff(*gm);
+    gm->CarControlsOff();
 }
 
 Routine LevelButtons::FadeTask() {

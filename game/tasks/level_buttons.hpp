@@ -203,6 +203,8 @@ class LevelButtons : public engine::Component {
   private:
     using Movement = ButtonManager::Movement;
 
+    // Takes GM and the two cameras of its main camera.
+    void FindManagers();
     // GM, or the scene's game manager while GM is not yet taken.
     GameManager* Manager() const;
     ButtonManager* Current();

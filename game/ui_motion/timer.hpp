@@ -3,7 +3,7 @@
 // tick, fires its timed callbacks when they are due and runs its finish action once at the end.
 // A timer may be tied to an owner scene object; it then ends silently (nothing more runs) once
 // that object is destroyed or being destroyed. Timers tick in game time (the time scale applies;
-// at 0 they stand still); `_useUnscaledTime` is kept for real-time timers but nothing sets it.
+// at 0 they stand still) unless SetUseUnscaledTime(true) makes them tick in real time.
 //
 // Lifecycle: a plain object shared (std::shared_ptr) between its creator and the TimerScheduler,
 // which ticks it every frame from TimerScheduler::Add until it finishes (time up, Stop, or owner
@@ -28,6 +28,11 @@ class Timer {
     // not allowed." and changes nothing. Returns the timer for chaining.
     Timer& SetOwner(engine::SceneObject* owner);
     Timer& AddOnUpdateAction(std::function<void(float)> onUpdateAction);
+    // Real time instead of game time (for panels that must run while the game is paused).
+    Timer& SetUseUnscaledTime(bool unscaled) {
+        _useUnscaledTime = unscaled;
+        return *this;
+    }
     std::shared_ptr<TimedCallback> AddCallback(std::shared_ptr<TimedCallback> callback);
     std::shared_ptr<TimedCallback> AddCallback(TimedCallback callback) {
         return AddCallback(std::make_shared<TimedCallback>(std::move(callback)));

@@ -24,7 +24,9 @@ const char* const kAssets = R"({"assets": [
   {"kind": "animationController", "name": "Poses",
    "parameters": [{"name": "on", "type": "bool"}, {"name": "open", "type": "bool"},
                   {"name": "Sit", "type": "bool"}, {"name": "Read", "type": "bool"},
-                  {"name": "Sitting", "type": "bool"}, {"name": "Wave", "type": "bool"}],
+                  {"name": "Sitting", "type": "bool"}, {"name": "Wave", "type": "bool"},
+                  {"name": "walk", "type": "bool"}, {"name": "run", "type": "bool"},
+                  {"name": "idle", "type": "bool"}, {"name": "show", "type": "bool"}],
    "states": [{"name": "Idle", "length": 1, "loop": true}]}
 ]})";
 
@@ -46,13 +48,17 @@ std::string LevelName(int m, int l) {
     return "M" + std::to_string(m) + "L" + std::to_string(l);
 }
 
-json Player(const std::string& name) {
-    return Obj(
-        name,
-        {Comp("PlayersCameCangfigratons"), Comp("PlayerMove"), Comp("PlayerInputControllerC"),
-         Comp("PlayerAnimationC"), Comp("CharacterController"), Comp("changeTexture"),
-         Comp("AnimationController", {{"controller", "Poses"}})},
-        json::array(), false);
+// A walking character standing on the floor; its camera settings differ per character so the
+// tests can see whose settings the orbit camera took.
+json Player(const std::string& name, float distance) {
+    return Obj(name,
+               {Comp("PlayersCameCangfigratons",
+                     {{"Heigth", 1.5f}, {"Distance", distance}, {"Target", "/Players/" + name}}),
+                Comp("PlayerMove"), Comp("PlayerInputControllerC"),
+                Comp("PlayerAnimationC", {{"b_Animator", true}}),
+                Comp("CharacterController", {{"center", {0, 1, 0}}}), Comp("changeTexture"),
+                Comp("AnimationController", {{"controller", "Poses"}})},
+               json::array(), false);
 }
 
 json BuildScene() {
@@ -80,6 +86,7 @@ json BuildScene() {
         {"gameModes", gameModes},
         {"Players",
          {"/Players/Wife", "/Players/Other", "/Players/Car", "/Players/Dad", "/Players/Boy"}},
+        {"Tutorial", {"/UI/Hint0", "/UI/Hint1"}},
         {"Controls", "/UI/Controls"},
         {"MainCamera", "/MainCamera"},
         {"DrivingCamera", "/DrivingCamera"},
@@ -88,15 +95,21 @@ json BuildScene() {
         {"PlayModeGUI", {"/UI/HudA", "/UI/HudB"}},
         {"CharacterGUI", {"/UI/CharGui"}},
         {"f_Image", "/UI/Fade"},
+        {"StartView", "/UI/StartView"},
         {"StatementText", "/UI/Instruction/Statement"},
         {"OkButton", "/UI/Instruction/Ok"},
+        {"DrivingCanvas", "/DrivingCanvas"},
         {"Map", "/Map"},
+        {"EyeCutScene", "/EyeCut"},
         {"sprint", "/UI/Sprint"},
         {"RateUs", "/RateUs"},
         {"MainCanvas", "/UI"},
         {"Instruction", "/UI/Instruction"},
         {"Win", "/UI/Win"},
         {"Loose", "/UI/Loose"},
+        {"Pause", "/UI/Pause"},
+        {"PauseText", "/UI/Pause/Text"},
+        {"settingCan", "/Settings"},
         {"SuccessBanner", "/UI/Banner"},
         {"RF", "/Dialog"},
         {"Video_Not_Available", "/UI/VideoNotAvailable"},
@@ -106,7 +119,11 @@ json BuildScene() {
         {"SP_NextModeButton", "/UI/UnlockMode/NextMode"},
         {"UnlockNewModeBox", "/UI/UnlockMode"},
         {"CompleteGame", "/UI/CompleteGame"},
+        {"Notification", "/UI/Notification"},
         {"SKipBox", "/UI/SkipBox"},
+        {"CenterWatchVideoPopop", "/UI/Popup"},
+        {"CenterWatchVideoText", "/UI/Popup/Text"},
+        {"CenterHeadingText", "/UI/Popup/Heading"},
         {"onBoarding", "/OnBoarding"},
         {"TrackPad", "/UI/TrackPad"},
     };
@@ -118,6 +135,8 @@ json BuildScene() {
         "UI", {Comp("Canvas")},
         {Obj("HudA"),
          Obj("HudB"),
+         Obj("Hint0"),
+         Obj("Hint1"),
          Obj("CharGui"),
          Obj("Controls"),
          Obj("Joystick"),
@@ -128,6 +147,11 @@ json BuildScene() {
              false),
          Obj("Win", json::array(), {Obj("Next", {Comp("Button")})}, false),
          Obj("Loose", json::array(), {}, false),
+         Obj("Pause", json::array(), {Obj("Text", {Comp("Text")})}, false),
+         Obj("Popup", {Comp("Image")},
+             {Obj("Text", {Comp("Text")}), Obj("Heading", {Comp("Text")})}, false),
+         Obj("Notification", {Comp("Image")}, {}, false),
+         Obj("StartView", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
          Obj("UnlockMode", {Comp("Image")}, {Obj("NextMode", {Comp("Button")})}, false),
          Obj("CompleteGame", {Comp("Image")}, {}, false),
          Obj("Banner", {Comp("Image")}, {}, false),
@@ -143,17 +167,34 @@ json BuildScene() {
     objects.push_back(Obj("Ads", {Comp("AdManager")}));
     objects.push_back(Obj(
         "Manager", {Comp("GameManager", manager), Comp("AudioSource", {{"playOnAwake", false}})}));
+    objects.push_back(
+        Obj("AdLoad",
+            {Comp("AdLoad", {{"loadingCanvas", "/AdLoad"}, {"loadingFiller", "/AdLoad/Filler"}}),
+             Comp("Canvas", {{"sortOrder", 10}})},
+            {Obj("Filler", {Comp("Image", {{"type", "Filled"}})})}));
+    // Starting yaws by mode and level: 10 × (mode + 1) + level.
+    const json rotations = {{{"levelRotations", {10, 11, 12}}},
+                            {{"levelRotations", {20, 21}}},
+                            {{"levelRotations", {30}}}};
     objects.push_back(Obj("MainCamera",
-                          {Comp("RPGCamera"), Comp("CutsceenCame"), Comp("Cutscene2"),
-                           json{{"type", "SuccessCamera"}, {"enabled", false}}},
+                          {Comp("RPGCamera", {{"modeRotations", rotations}}), Comp("CutsceenCame"),
+                           Comp("Cutscene2"), json{{"type", "SuccessCamera"}, {"enabled", false}}},
                           {}, false));
     objects.push_back(Obj("DrivingCamera", json::array(), {}, false));
-    objects.push_back(
-        Obj("Players", json::array(),
-            {Player("Wife"), Player("Other"), Player("Car"), Player("Dad"), Player("Boy")}));
+    objects.push_back(Obj("Players", json::array(),
+                          {Player("Wife", 4), Player("Other", 5), Player("Car", 6),
+                           Player("Dad", 7), Player("Boy", 8)}));
     objects.push_back(Obj("Map", {Comp("MapCanvasController"),
                                   Comp("AnimationController", {{"controller", "Poses"}})}));
-    objects.push_back(Obj("OnBoarding", {Comp("OnBoarding")}, {}, false));
+    objects.push_back(Obj(
+        "OnBoarding",
+        {Comp("OnBoarding", {{"OnboardingPanel", "/OnBoarding/Panel"},
+                             {"JoytstickOnBoarding", "/OnBoarding/JoystickHint"}})},
+        {Obj("Panel", {Comp("Image")}, {}, false), Obj("JoystickHint", {Comp("Image")}, {}, false)},
+        false));
+    objects.push_back(Obj("DrivingCanvas", {Comp("Canvas")}, {}, false));
+    objects.push_back(Obj("Settings", {Comp("Canvas")}, {}, false));
+    objects.push_back(Obj("EyeCut", json::array(), {}, false));
     objects.push_back(Obj("Dialog", {Comp("Reference", {{"GM", "/Manager"}}), Comp("ChatBox")}));
     objects.push_back(Obj("RateUs", {Comp("Canvas")}, {}, false));
     objects.push_back(ui);
@@ -169,6 +210,7 @@ FlowTest::FlowTest() : scene(BuildScene()) {
         ADD_FAILURE() << e.message;
     world.Scenes().Register("SplashScene", [](engine::World&) { return true; });
     world.Scenes().Register("Loading", [](engine::World&) { return true; });
+    world.Scenes().Register("InApp", [](engine::World&) { return true; });
     world.Scenes().Register("MainScene", [this](engine::World& w) {
         const auto r = engine::content::LoadSceneText(w, scene.dump(), "main_scene.json");
         if (!r.Ok()) ADD_FAILURE() << r.Report();

@@ -205,8 +205,11 @@ TEST_F(LevelManagerTest, TheDragSequenceSwapsTheBoxesAndGivesControlBack) {
     EXPECT_TRUE(Active("/UI/Joystick"));
     EXPECT_TRUE(Obj("/Players/Wife").GetComponent<game::PlayerMove>()->Enabled());
     EXPECT_TRUE(orbit->Enabled());
-    EXPECT_EQ(orbit->startRotatingCalls, 1);
+    EXPECT_TRUE(orbit->IsTransitioning()) << "the orbit camera glides behind the turned player";
     EXPECT_NEAR(Obj("/Players/Wife").GetTransform().EulerAngles().y, 135.0f, 1e-3f);
+    StepFor(2.1);
+    EXPECT_FALSE(orbit->IsTransitioning());
+    EXPECT_NEAR(orbit->x, 135.0f, 1e-3f);
 }
 
 TEST_F(LevelManagerTest, DoneDragWithoutTheLunchBoxStillRestoresTheControls) {
@@ -217,7 +220,7 @@ TEST_F(LevelManagerTest, DoneDragWithoutTheLunchBoxStillRestoresTheControls) {
     Lm().DoneDrag();
     StepFor(1.05);
     EXPECT_TRUE(Active("/UI/Joystick"));
-    EXPECT_EQ(Obj("/MainCamera").GetComponent<game::RPGCamera>()->startRotatingCalls, 0);
+    EXPECT_FALSE(Obj("/MainCamera").GetComponent<game::RPGCamera>()->IsTransitioning());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flow_fixture.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/characters/players_came_cangfigratons.hpp"
+#include "game/characters/rpg_camera.hpp"
 #include "game/cutscenes/chat_box.hpp"
 #include "game/economy/change_texture.hpp"
 #include "game/flow/anim_params.hpp"
@@ -104,8 +105,11 @@ TEST_F(FlowTest, TheLevelPlayerPicksTheCharacterAndItsCamera) {
         LevelManagerFields(0, 0)["LevelBegin"] = "cutsceen";
         StartLevel(0, 0);
         EXPECT_EQ(Gm().LevelPlayer.Get(), &Obj(c.player));
+        // The character's camera configuration reached the orbit camera (the car has none).
         auto* config = Obj(c.player).GetComponent<game::PlayersCameCangfigratons>();
-        EXPECT_EQ(config->cameCongfigerCalls, c.cameraConfigured ? 1 : 0);
+        auto* orbit = Obj("/MainCamera").GetComponent<game::RPGCamera>();
+        EXPECT_EQ(orbit->target.Get(), c.cameraConfigured ? &Obj(c.player) : nullptr);
+        EXPECT_FLOAT_EQ(orbit->distance, c.cameraConfigured ? config->Distance : 4.0f);
         EXPECT_EQ(Active("/MainCamera"), c.mainCameraAtStart);
         EXPECT_EQ(Active("/DrivingCamera"), c.drivingCamera);
         EXPECT_EQ(Obj("/Map").GetComponent<game::MapCanvasController>()->TrackedObject(),

@@ -1,0 +1,146 @@
+// The orbit camera: touch-pad angles and their limits, the pose behind the target, turning the
+// player while it walks, the pull-in in front of walls and the hand-over glide.
+#include <gtest/gtest.h>
+
+#include "character_fixture.hpp"
+#include "game/characters/rpg_camera.hpp"
+#include "platform/core/world.hpp"
+
+namespace characters_test {
+namespace {
+
+using game::RPGCamera;
+
+class OrbitCameraTest : public CharacterTest {
+  protected:
+    RPGCamera& Camera(engine::SceneObject& target) {
+        engine::SceneObject& o = world.CreateObject("MainCamera");
+        auto* camera = o.AddComponent<RPGCamera>();
+        camera->target = &target;
+        return *camera;
+    }
+    static float Yaw(const engine::SceneObject& o) { return o.GetTransform().EulerAngles().y; }
+    void Pad(float x, float y) {
+        In().SetAxis("Mouse X", x);
+        In().SetAxis("Mouse Y", y);
+    }
+};
+
+TEST_F(OrbitCameraTest, ThePitchStopsAtItsLimitsAndTheYawDoesNot) {
+    Floor();
+    engine::SceneObject& player = Player();
+    RPGCamera& camera = Camera(player);
+    Pad(1, -1);  // 5 degrees of yaw and 2.4 of pitch per frame
+    Step(100);
+    EXPECT_FLOAT_EQ(camera.Y(), 70.0f);
+    EXPECT_NEAR(camera.x, 500.0f, 1e-2f);
+    Pad(0, 1);
+    Step(100);
+    EXPECT_FLOAT_EQ(camera.Y(), -10.0f);
+    EXPECT_FLOAT_EQ(RPGCamera::ClampAngle(-400.0f, -90.0f, 90.0f), -40.0f);
+    EXPECT_FLOAT_EQ(RPGCamera::ClampAngle(400.0f, -90.0f, 90.0f), 40.0f);
+}
+
+TEST_F(OrbitCameraTest, TheTouchPadTurnsByFrameNotByTime) {
+    Floor();
+    engine::SceneObject& player = Player();
+    RPGCamera& camera = Camera(player);
+    Pad(1, 0);
+    StepFor(1.0, 1.0f / 60.0f);
+    EXPECT_NEAR(camera.x, 300.0f, 5.1f);
+    camera.x = 0.0f;
+    StepFor(1.0, 1.0f / 30.0f);
+    EXPECT_NEAR(camera.x, 150.0f, 5.1f) << "half the frame rate, half the turn";
+}
+
+TEST_F(OrbitCameraTest, TheCameraSitsBehindTheTargetAndTurnsItOnlyWhileAMovementAxisIsPushed) {
+    Floor();
+    engine::SceneObject& player = Player({2, 0, 3});
+    RPGCamera& camera = Camera(player);
+    Step();
+    // Yaw 0, pitch 0: 4 behind, 1.2 up, 0.15 × 4 to the right.
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), glm::vec3(2.6f, 1.2f, -1.0f)),
+                0.0f, 1e-4f);
+
+    player.GetComponent<game::PlayerMove>()->SetEnabled(false);  // turn it in place
+    Pad(1, 0);
+    Step(18);  // 90 degrees
+    Pad(0, 0);
+    Step();
+    EXPECT_NEAR(camera.x, 90.0f, 1e-3f);
+    EXPECT_NEAR(Yaw(player), 0.0f, 1e-3f) << "dragging the pad alone orbits the player";
+    EXPECT_NEAR(Yaw(camera.Object()), 90.0f, 1e-3f);
+
+    Axes(0.3f, 0);
+    Step();
+    EXPECT_NEAR(Yaw(player), 90.0f, 1e-3f) << "the first push turns the player to the camera";
+    Axes(0, 0);
+    Pad(1, 0);
+    Step(2);
+    EXPECT_NEAR(Yaw(player), 90.0f, 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, OnlyAWallTaggedWallPullsTheCameraIn) {
+    Floor();
+    engine::SceneObject& player = Player();
+    RPGCamera& camera = Camera(player);
+    player.GetComponent<game::PlayerMove>()->SetEnabled(false);
+    // A thin panel between the look point and the camera, its near face at z = -1.9.
+    engine::SceneObject& panel = Box("Panel", {0, 1, -2}, {10, 4, 0.2f});
+    Step();
+    EXPECT_NEAR(camera.GetTransform().Position().z, -4.0f, 1e-3f) << "an untagged object";
+    panel.SetTag("Wall");
+    Step();
+    const glm::vec3 p = camera.GetTransform().Position();
+    EXPECT_NEAR(p.z, -1.8f, 1e-3f) << "0.1 in front of the wall's surface";
+    EXPECT_NEAR(p.y, 1.2f, 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
+    Floor();
+    engine::SceneObject& player = Player();
+    player.GetComponent<game::PlayerMove>()->SetEnabled(false);
+    RPGCamera& camera = Camera(player);
+    camera.Player = &player;
+    camera.x = 40.0f;
+    Step();
+    player.GetTransform().SetEulerAngles({0, 135, 0});
+    camera.StartRotating();
+    ASSERT_NE(camera.TempTarget(), nullptr);
+    EXPECT_EQ(camera.TempTarget()->Name(), "NewObject");
+    EXPECT_EQ(camera.TempTarget()->Parent(), &player);
+    const glm::vec3 marker = camera.TempTarget()->GetTransform().Position();
+    // Behind the player's heading, with no side shift.
+    const glm::vec3 behind = -glm::vec3(std::sin(glm::radians(135.0f)), 0,
+                                        std::cos(glm::radians(135.0f))) * 4.0f;
+    EXPECT_NEAR(glm::distance(marker, behind + glm::vec3(0, 1.2f, 0)), 0.0f, 1e-3f);
+
+    const glm::vec3 start = camera.GetTransform().Position();
+    StepFor(1.0);
+    EXPECT_TRUE(camera.IsTransitioning());
+    const glm::vec3 mid = camera.GetTransform().Position();
+    EXPECT_GT(glm::distance(mid, start), 0.1f);
+    EXPECT_GT(glm::distance(mid, marker), 0.1f);
+    StepFor(0.9);
+    EXPECT_TRUE(camera.IsTransitioning());
+    StepFor(0.2);
+    EXPECT_FALSE(camera.IsTransitioning());
+    EXPECT_NEAR(camera.x, 135.0f, 1e-3f);
+    EXPECT_NEAR(Yaw(camera.Object()), 135.0f, 1e-2f) << "orbiting again from the player's yaw";
+
+    // The marker is made once and goes with the player.
+    engine::SceneObject* first = camera.TempTarget();
+    player.GetTransform().SetPosition({5, 0, 0});
+    camera.StartRotating();
+    EXPECT_EQ(camera.TempTarget(), first);
+    EXPECT_NEAR(first->GetTransform().Position().x, marker.x + 5.0f, 1e-3f);
+
+    // Without the glide the orbit resumes behind the player at once.
+    player.GetTransform().SetEulerAngles({0, 200, 0});
+    camera.WithoutLerpRotating();
+    EXPECT_FALSE(camera.IsTransitioning());
+    EXPECT_NEAR(camera.x, 200.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace characters_test
