@@ -18,6 +18,7 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/ui/canvases.hpp"
 
 namespace app {
 
@@ -26,6 +27,7 @@ namespace {
 constexpr int kPadSource = 7;  // input source id of the game controller
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kRightStickRate = 12.0f;  // "Mouse X"/"Mouse Y" units per frame at full tilt
+constexpr float kPadPerPixel = 0.1f;      // "Mouse X"/"Mouse Y" units per pixel of mouse drag
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::optional<engine::Key> KeyOf(SDL_Scancode sc) {
@@ -91,6 +93,8 @@ struct Desktop::Impl {
     std::unique_ptr<CanvasRenderer> canvas;
     bool imgui = false;
     glm::vec2 rightStick{0.0f};
+    bool padDrag = false;  // a mouse drag that began off the UI turns the camera like the touch pad
+    glm::vec2 lastMouse{0.0f};
 };
 
 Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
@@ -195,10 +199,18 @@ bool Desktop::PumpEvents() {
                 if (auto key = KeyOf(e.key.keysym.scancode))
                     input.SetKey(*key, e.type == SDL_KEYDOWN);
                 break;
-            case SDL_MOUSEMOTION:
+            case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.SetMousePosition(toScreen(e.motion.x, e.motion.y));
+                const glm::vec2 at = toScreen(e.motion.x, e.motion.y);
+                input.SetMousePosition(at);
+                if (impl_->padDrag) {
+                    const glm::vec2 d = (at - impl_->lastMouse) * kPadPerPixel;
+                    input.AddAxisDelta("Mouse X", d.x);
+                    input.AddAxisDelta("Mouse Y", d.y);
+                }
+                impl_->lastMouse = at;
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -211,6 +223,11 @@ bool Desktop::PumpEvents() {
                 if (e.type == SDL_MOUSEBUTTONDOWN && AdOverlayTakesClick(world_, at, px)) break;
                 input.SetMousePosition(at);
                 if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    impl_->padDrag = !world_.Get<engine::Canvases>().Raycast(at).has_value();
+                else
+                    impl_->padDrag = false;
+                impl_->lastMouse = at;
                 break;
             }
             case SDL_FINGERDOWN:

@@ -103,13 +103,15 @@ marker = {
 player = {
     "name": "Player",
     "tag": "Player",
-    "transform": {"position": [0, 0.05, -3.5]},
+    "transform": {"position": [-1.5, 0.05, -1.2]},
     "components": [
         {"type": "ShapeRenderer", "fields": {"shape": "Capsule", "size": [0.6, 1.8, 0.6],
                                              "center": [0, 0.9, 0],
                                              "materials": [{"color": [0.95, 0.5, 0.6, 1]}]}},
         {"type": "CharacterController", "fields": {"radius": 0.3, "height": 1.8,
                                                    "center": [0, 0.9, 0]}},
+        {"type": "PlayerMove", "fields": {"speed": 3}},
+        {"type": "PlayerInputControllerC"},
     ],
     "children": [
         box("Nose", [0, 1.5, 0.3], [0.15, 0.15, 0.15], [0.3, 0.2, 0.2, 1], collider=False),
@@ -121,7 +123,9 @@ camera = {
     "tag": "MainCamera",
     "transform": {"position": [0, 7.5, -5.9], "rotation": [50, 0, 0]},
     "components": [{"type": "Camera", "fields": {"fieldOfView": 55,
-                                                  "backgroundColor": [0.55, 0.7, 0.85, 1]}}],
+                                                  "backgroundColor": [0.55, 0.7, 0.85, 1]}},
+                   {"type": "RPGCamera", "fields": {"target": "/Player", "distance": 4.5,
+                                                     "targetHeight": 1.4, "yMinLimit": 5}}],
 }
 
 canvas = {

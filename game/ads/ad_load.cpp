@@ -44,7 +44,8 @@ void AdLoad::SetFill(float amount) {
 
 void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
     if (running_) {
-        GetWorld().GetLog().Info("[AdLoad] A panel is already running; the new request is ignored.");
+        GetWorld().GetLog().Info(
+            "[AdLoad] A panel is already running; the new request is ignored.");
         return;
     }
     running_ = true;
@@ -53,8 +54,8 @@ void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
     const float total = std::max(0.0f, timeBeforeLoad) + std::max(0.0f, LoadingTime) +
                         std::max(0.0f, timeafterLoad);
     engine::Ref<AdLoad> self(this);
-    auto timer = std::make_shared<Timer>(
-        total, [self, onComplete = std::move(onComplete), SceneShift] {
+    auto timer =
+        std::make_shared<Timer>(total, [self, onComplete = std::move(onComplete), SceneShift] {
             if (AdLoad* panel = self.Get()) panel->Finish(onComplete, SceneShift);
         });
     timer->SetOwner(&Object());

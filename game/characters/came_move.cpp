@@ -4,9 +4,9 @@
 
 #include "game/characters/assign_new_positon.hpp"
 #include "game/characters/camera_moves.hpp"
-#include "platform/time/time.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/time/time.hpp"
 
 namespace game {
 
@@ -50,8 +50,8 @@ void cameMove::Update() {
     const glm::vec3 end = to->GetTransform().Position();
     engine::Transform& camera = GetTransform();
     camera.SetPosition(start + (end - start) * t);
-    camera.SetRotation(BlendRotation(from->GetTransform().Rotation(),
-                                     to->GetTransform().Rotation(), t));
+    camera.SetRotation(
+        BlendRotation(from->GetTransform().Rotation(), to->GetTransform().Rotation(), t));
     lerpr += 0.1f * GetTime().deltaTime;
     const glm::vec3 d = camera.Position() - end;
     if (glm::dot(d, d) < 1e-10f) {

@@ -14,7 +14,8 @@ void MoveMouse::OnStart() {
 
 void MoveMouse::Update() {
     moveVector += GetWorld().Get<engine::Physics>().Gravity();
-    if (engine::CharacterController* cc = controller.Get()) cc->Move(moveVector * GetTime().deltaTime);
+    if (engine::CharacterController* cc = controller.Get())
+        cc->Move(moveVector * GetTime().deltaTime);
 }
 
 }  // namespace game

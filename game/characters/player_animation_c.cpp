@@ -30,7 +30,7 @@ C* OnOrBelow(const engine::SceneObject* object) {
 }  // namespace
 
 void PlayerAnimationC::OnStart() {
-    if (!player) player = &Object();
+    player = &Object();  // not authored: a copied handle would name the original character
     if (!mainModel) mainModel = &Object();
     AnimationSpeedSet();
 }

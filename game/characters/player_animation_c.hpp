@@ -13,7 +13,8 @@
 // the joystick hint (GameManager.HideJostickOnBoarding).
 //
 // Lifecycle: a component on the player character; `player` (whose CharacterController tells
-// whether it stands on ground) and `mainModel` default to its own object before the first frame.
+// whether it stands on ground) is its own object and `mainModel` defaults to it, both set before
+// the first frame.
 #include <boost/describe/class.hpp>
 
 #include "platform/anim/animation_clip.hpp"
@@ -61,7 +62,7 @@ class PlayerAnimationC : public engine::Component {
     void SetBool(const char* name, bool value) const;
     void SetSpeed(float speed) const;
 
-    engine::Ref<engine::SceneObject> player;  // own object when empty
+    engine::Ref<engine::SceneObject> player;  // its own object, from the first frame on
     float moveVertical = 0.0f;
 };
 

@@ -19,9 +19,9 @@ class RPGCamera;
 
 class PlayersCameCangfigratons : public engine::Component {
   public:
-    float Heigth = 1.2f;                       // the orbit's look height for this character
-    float Distance = 4.0f;                     // the orbit's distance
-    engine::Ref<engine::SceneObject> Target;   // what the orbit follows; the character if empty
+    float Heigth = 1.2f;                         // the orbit's look height for this character
+    float Distance = 4.0f;                       // the orbit's distance
+    engine::Ref<engine::SceneObject> Target;     // what the orbit follows; the character if empty
     engine::Ref<engine::SceneObject> leftMove;   // camera place at one side, for task shots
     engine::Ref<engine::SceneObject> rightMove;  // at the other side
 

@@ -33,6 +33,11 @@ GameManager* RPGCamera::Manager() {
 void RPGCamera::OnCreate() {
     RPG = this;
     GM = GameManager::Instance;
+    // A copied camera (a clone) starts without the original's marker and glide.
+    tempTarget = nullptr;
+    glideMove_ = {};
+    glideRotate_ = {};
+    isTransitioning = false;
     // Before the game manager has chosen the level the table cannot be read yet; it re-aims this
     // camera once it has.
     GameManager* gm = GM.Get();
@@ -111,8 +116,8 @@ void RPGCamera::StartRotating() {
     isTransitioning = true;
     auto& tweens = GetWorld().Get<engine::Tweens>();
     const engine::Transform& pose = marker->GetTransform();
-    glideMove_ = tweens.Move(Object(), pose.Position(), transitionDuration)
-                     .SetEase(engine::Ease::InOutSine);
+    glideMove_ =
+        tweens.Move(Object(), pose.Position(), transitionDuration).SetEase(engine::Ease::InOutSine);
     glideRotate_ = tweens.Rotate(Object(), pose.Rotation(), transitionDuration)
                        .SetEase(engine::Ease::InOutSine)
                        .OnComplete([this] {
@@ -137,8 +142,7 @@ void RPGCamera::LateUpdate() {
     if (!t) {
         if (!warnedNoTarget_) {
             warnedNoTarget_ = true;
-            GetWorld().GetLog().Warning("[RPGCamera] {} has no target to follow.",
-                                        Object().Path());
+            GetWorld().GetLog().Warning("[RPGCamera] {} has no target to follow.", Object().Path());
         }
         return;
     }
@@ -163,9 +167,8 @@ void RPGCamera::WallCheck() {
         t->GetTransform().Position() + glm::vec3(-targetSide, targetHeight, 0.0f);
     engine::RaycastHit hit;
     // The camera's own colliders (if any) are not in the way of its view.
-    if (!GetWorld().Get<engine::Physics>().Linecast(from, camera.Position(), hit,
-                                                    engine::kDefaultRaycastLayers, false,
-                                                    &Object()))
+    if (!GetWorld().Get<engine::Physics>().Linecast(
+            from, camera.Position(), hit, engine::kDefaultRaycastLayers, false, &Object()))
         return;
     if (hit.object && hit.object->CompareTag("Wall"))
         camera.SetPosition(hit.point + hit.normal * kWallSkin);

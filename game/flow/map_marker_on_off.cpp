@@ -20,8 +20,7 @@ void MapMarkerOnOff::DisableObjects() {
     Switch(Disables, false);
 }
 
-void MapMarkerOnOff::Switch(const std::vector<engine::Ref<engine::SceneObject>>& objects,
-                            bool on) {
+void MapMarkerOnOff::Switch(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool on) {
     for (const auto& ref : objects) {
         engine::SceneObject* o = ref.Get();
         if (!o) continue;

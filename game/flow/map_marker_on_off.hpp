@@ -24,8 +24,8 @@ class MapMarkerOnOff : public engine::Component {
 
     void OnStart() override;
 
-    BOOST_DESCRIBE_CLASS(MapMarkerOnOff, (), (Enables, Disables, EnableObjects, DisableObjects),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(MapMarkerOnOff, (), (Enables, Disables, EnableObjects, DisableObjects), (),
+                         ())
 
   private:
     void Switch(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool on);

@@ -20,8 +20,8 @@ engine::Component* Find(engine::SceneObject& object, std::string_view component,
 }
 
 // The address of a described field of kind `kind`, or null (with a warning).
-void* FieldAddress(engine::SceneObject& object, std::string_view component,
-                   std::string_view field, engine::FieldKind kind, const engine::ValueSchema*& schema) {
+void* FieldAddress(engine::SceneObject& object, std::string_view component, std::string_view field,
+                   engine::FieldKind kind, const engine::ValueSchema*& schema) {
     const engine::TypeInfo* type = nullptr;
     engine::Component* c = Find(object, component, field, type);
     if (!c) return nullptr;
@@ -53,8 +53,8 @@ bool CallByName(engine::SceneObject& object, std::string_view component, std::st
     return true;
 }
 
-bool SetFieldByName(engine::SceneObject& object, std::string_view component,
-                    std::string_view field, const std::string& value) {
+bool SetFieldByName(engine::SceneObject& object, std::string_view component, std::string_view field,
+                    const std::string& value) {
     const engine::ValueSchema* schema = nullptr;
     void* at = FieldAddress(object, component, field, engine::FieldKind::String, schema);
     if (!at) return false;
@@ -62,8 +62,8 @@ bool SetFieldByName(engine::SceneObject& object, std::string_view component,
     return true;
 }
 
-bool SetFieldByName(engine::SceneObject& object, std::string_view component,
-                    std::string_view field, float value) {
+bool SetFieldByName(engine::SceneObject& object, std::string_view component, std::string_view field,
+                    float value) {
     const engine::ValueSchema* schema = nullptr;
     void* at = FieldAddress(object, component, field, engine::FieldKind::Float, schema);
     if (!at) return false;

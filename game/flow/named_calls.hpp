@@ -15,9 +15,9 @@ class SceneObject;
 namespace game {
 
 bool CallByName(engine::SceneObject& object, std::string_view component, std::string_view method);
-bool SetFieldByName(engine::SceneObject& object, std::string_view component,
-                    std::string_view field, const std::string& value);
-bool SetFieldByName(engine::SceneObject& object, std::string_view component,
-                    std::string_view field, float value);
+bool SetFieldByName(engine::SceneObject& object, std::string_view component, std::string_view field,
+                    const std::string& value);
+bool SetFieldByName(engine::SceneObject& object, std::string_view component, std::string_view field,
+                    float value);
 
 }  // namespace game

@@ -26,6 +26,7 @@ void MoveTo(const engine::Ref<engine::SceneObject>& object,
 
 void Tutorial::OnStart() {
     GM = GameManager::Instance;
+    next_ = {};
     const size_t cards = OnObjects.size();
     if (btnPos.size() < cards || skippos.size() < cards)
         GetWorld().GetLog().Error(

@@ -39,9 +39,8 @@ class Tutorial : public engine::Component {
 
     void OnStart() override;
 
-    BOOST_DESCRIBE_CLASS(Tutorial, (), (OkButton, skipBtn, OnObjects, btnPos, skippos, chaloOk,
-                                        skipTout),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(Tutorial, (),
+                         (OkButton, skipBtn, OnObjects, btnPos, skippos, chaloOk, skipTout), (), ())
 
   private:
     bool IsLast() const { return counter + 1 >= static_cast<int>(OnObjects.size()); }

@@ -67,9 +67,10 @@ engine::SceneObject* MapCanvasController::IconRoot() {
 engine::Image* MapCanvasController::Icon(size_t index) {
     engine::SceneObject* root = IconRoot();
     while (rt_.icons.size() <= index) {
-        engine::SceneObject& o = GetWorld().CreateObject(
-            rt_.icons.empty() ? std::string("Tracked") : "Marker" + std::to_string(rt_.icons.size()),
-            root);
+        engine::SceneObject& o =
+            GetWorld().CreateObject(rt_.icons.empty() ? std::string("Tracked")
+                                                      : "Marker" + std::to_string(rt_.icons.size()),
+                                    root);
         o.AddComponent<engine::RectTransform>();
         auto* image = o.AddComponent<engine::Image>();
         image->raycastTarget = false;  // the map never takes a tap meant for the game

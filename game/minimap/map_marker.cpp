@@ -24,9 +24,8 @@ void MapMarkers::Add(MapMarker& marker) {
 
 void MapMarkers::Remove(MapMarker& marker) {
     // Also drops markers that were destroyed without a chance to say so.
-    std::erase_if(shown_, [&](const engine::Ref<MapMarker>& m) {
-        return !m || m.Get() == &marker;
-    });
+    std::erase_if(shown_,
+                  [&](const engine::Ref<MapMarker>& m) { return !m || m.Get() == &marker; });
 }
 
 }  // namespace game

@@ -87,7 +87,7 @@ void LevelButtons::OnStart() {
 }
 
 void LevelButtons::FindManagers() {
-    GM = GameManager::Instance;
+    if (GameManager::Instance) GM = GameManager::Instance;
     if (GameManager* gm = GM.Get()) {
         if (SceneObject* cam = gm->MainCamera.Get()) {
             rpgCam = cam->GetComponent<RPGCamera>();
@@ -133,7 +133,8 @@ void LevelButtons::ShowTask(int index) {
     currentTask = index;
     const ButtonManager& task = buttons[static_cast<size_t>(index)];
     SetActive(gm->TasProPar, true);
-    if (engine::Text* caption = gm->Textshow.Get()) caption->SetText(task.showText ? task.text : "");
+    if (engine::Text* caption = gm->Textshow.Get())
+        caption->SetText(task.showText ? task.text : "");
     engine::Button* button = gm->TaskPerfrome.Get();
     if (!button) {
         GetWorld().GetLog().Warning("[LevelButtons] GameManager has no TaskPerfrome button.");

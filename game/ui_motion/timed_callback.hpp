@@ -19,7 +19,7 @@ class TimedCallback {
     void TryInvoke(float currentTime);
     bool IsFired() const { return isFired; }
 
-    float time;                   // seconds since the timer started
+    float time;                    // seconds since the timer started
     std::function<void()> action;  // may be empty
 
   private:

@@ -112,7 +112,8 @@ TEST_F(AdLoadTest, ANewerPanelReplacesTheOlderOneWhoseCompletionNeverRuns) {
 
 TEST_F(AdLoadTest, WithoutAPanelTheCompletionRunsAtOnce) {
     int completions = 0;
-    game::ShowLoadingPanel(world, [&] { ++completions; }, false);
+    game::ShowLoadingPanel(
+        world, [&] { ++completions; }, false);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No loading panel"));
 }

@@ -23,8 +23,8 @@ CharacterTest::CharacterTest() {
     world.Get<engine::Physics>();
 }
 
-engine::SceneObject& CharacterTest::Box(const std::string& name, glm::vec3 centre,
-                                        glm::vec3 size, const std::string& tag, bool trigger) {
+engine::SceneObject& CharacterTest::Box(const std::string& name, glm::vec3 centre, glm::vec3 size,
+                                        const std::string& tag, bool trigger) {
     engine::SceneObject& o = world.CreateObject(name);
     o.SetTag(tag);
     o.GetTransform().SetPosition(centre);

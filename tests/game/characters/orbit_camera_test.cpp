@@ -59,8 +59,8 @@ TEST_F(OrbitCameraTest, TheCameraSitsBehindTheTargetAndTurnsItOnlyWhileAMovement
     RPGCamera& camera = Camera(player);
     Step();
     // Yaw 0, pitch 0: 4 behind, 1.2 up, 0.15 × 4 to the right.
-    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), glm::vec3(2.6f, 1.2f, -1.0f)),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), glm::vec3(2.6f, 1.2f, -1.0f)), 0.0f,
+                1e-4f);
 
     player.GetComponent<game::PlayerMove>()->SetEnabled(false);  // turn it in place
     Pad(1, 0);
@@ -111,8 +111,8 @@ TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
     EXPECT_EQ(camera.TempTarget()->Parent(), &player);
     const glm::vec3 marker = camera.TempTarget()->GetTransform().Position();
     // Behind the player's heading, with no side shift.
-    const glm::vec3 behind = -glm::vec3(std::sin(glm::radians(135.0f)), 0,
-                                        std::cos(glm::radians(135.0f))) * 4.0f;
+    const glm::vec3 behind =
+        -glm::vec3(std::sin(glm::radians(135.0f)), 0, std::cos(glm::radians(135.0f))) * 4.0f;
     EXPECT_NEAR(glm::distance(marker, behind + glm::vec3(0, 1.2f, 0)), 0.0f, 1e-3f);
 
     const glm::vec3 start = camera.GetTransform().Position();

@@ -21,17 +21,16 @@ TEST_F(CharacterTest, ThePlayerWalksRelativeToItsHeadingAtSpeedTimesThePush) {
     };
     const float d = 1.0f;
     const Case cases[] = {
-        {0, 0, 1, {0, 0, 1}},
-        {90, 0, 1, {1, 0, 0}},     // facing +X, forward is +X
-        {90, 1, 0, {0, 0, -1}},    // and its right is -Z
-        {180, 0, -1, {0, 0, d}},   // backwards while facing -Z
-        {0, 1, 1, {1, 0, 1}},      // a diagonal push is not normalised
+        {0, 0, 1, {0, 0, 1}},       {90, 0, 1, {1, 0, 0}},  // facing +X, forward is +X
+        {90, 1, 0, {0, 0, -1}},                             // and its right is -Z
+        {180, 0, -1, {0, 0, d}},                            // backwards while facing -Z
+        {0, 1, 1, {1, 0, 1}},                               // a diagonal push is not normalised
         {0, 0, 0.9f, {0, 0, 0.9f}},
     };
     Floor();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " push " << c.horizontal << ", "
-                                        << c.vertical);
+        SCOPED_TRACE(testing::Message()
+                     << "yaw " << c.yaw << " push " << c.horizontal << ", " << c.vertical);
         engine::SceneObject& player = Player({0, 0, 0}, c.yaw);
         Axes(c.horizontal, c.vertical);
         Step();  // the push shows from this frame on
@@ -98,7 +97,8 @@ TEST_F(CharacterTest, SprintGoesOnAndOffByEachOfItsRules) {
         {"Sprint released", [](engine::Input& in) { in.SetButton("Sprint", false); }},
         {"push below 0.02", [](engine::Input& in) { in.SetAxis("Vertical", 0.015f); }},
         {"Fire1 pressed", [](engine::Input& in) { in.SetButton("Fire1", true); }},
-        {"left shift released", [](engine::Input& in) { in.SetKey(engine::Key::LeftShift, false); }},
+        {"left shift released",
+         [](engine::Input& in) { in.SetKey(engine::Key::LeftShift, false); }},
     };
     for (const Off& off : offs) {
         SCOPED_TRACE(off.rule);
@@ -159,8 +159,8 @@ TEST_F(CharacterTest, TheForwardPushSetsWalkRunAndIdleByItsRules) {
     };
     Floor();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "v " << c.v << " sprint " << c.sprinting << " race "
-                                        << c.race);
+        SCOPED_TRACE(testing::Message()
+                     << "v " << c.v << " sprint " << c.sprinting << " race " << c.race);
         engine::SceneObject& player = Player();
         // The flag is set by hand; the disabled controller leaves it as it is.
         auto& input = *player.GetComponent<PlayerInputControllerC>();

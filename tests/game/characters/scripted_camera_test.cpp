@@ -12,6 +12,8 @@
 #include "game/characters/rpg_camera.hpp"
 #include "game/characters/success_camera.hpp"
 #include "game/flow/game_manager.hpp"
+#include "platform/content/field_schema.hpp"
+#include "platform/core/type_registry.hpp"
 #include "platform/core/world.hpp"
 
 namespace characters_test {
@@ -78,8 +80,8 @@ TEST_F(ScriptedCameraTest, TheSuccessShotMovesByTheRunningLevelsDirection) {
         {Dir::left, false, 3, {0, 0, -10}},  // a level without a shot
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "dir " << static_cast<int>(c.dir) << " level "
-                                        << c.level);
+        SCOPED_TRACE(testing::Message()
+                     << "dir " << static_cast<int>(c.dir) << " level " << c.level);
         engine::SceneObject& cam = At("Cam", {0, 0, -10});
         auto* shot = cam.AddComponent<game::SuccessCamera>();
         shot->Modes.resize(2);
@@ -134,6 +136,16 @@ TEST_F(ScriptedCameraTest, TheSwingGoesOutHoldsComesBackAndHandsTheCameraBack) {
         EXPECT_FALSE(swing->Swinging());
         world.Destroy(cam);
         Step();
+    }
+}
+
+TEST_F(ScriptedCameraTest, TheSwingsAreReachableFromTheScenesEvents) {
+    for (const char* type : {"CameraMoveLeft", "CameraMoveRight"}) {
+        const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_NE(info->FindMethod("CameraMove"), nullptr) << type;
+        EXPECT_NE(info->FindMethod("FunStopChat"), nullptr) << type;
+        EXPECT_NE(info->schema().FindField("Cam_Rotate_Speed"), nullptr) << type;
     }
 }
 

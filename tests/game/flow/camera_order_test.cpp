@@ -11,8 +11,8 @@ namespace {
 
 TEST_F(FlowTest, TheOrbitCameraStartsAtTheChosenLevelsYawInAnyCreationOrder) {
     enum Order { CameraInactiveUntilTheLevelStarts, CameraAfterManager, CameraBeforeManager };
-    for (Order order : {CameraInactiveUntilTheLevelStarts, CameraAfterManager,
-                        CameraBeforeManager}) {
+    for (Order order :
+         {CameraInactiveUntilTheLevelStarts, CameraAfterManager, CameraBeforeManager}) {
         SCOPED_TRACE(order);
         json saved = scene;
         json& objects = scene["objects"];

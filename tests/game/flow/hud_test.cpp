@@ -66,10 +66,10 @@ TEST_F(HudTest, CharacterControlsHandsWalkingBackOneFrameLater) {
     Step();
     EXPECT_TRUE(Active("/UI/Joystick"));
     EXPECT_TRUE(Active("/UI/Controls"));
-    for (bool on : {On<game::PlayerMove>("/Players/Wife"),
-                    On<game::PlayerInputControllerC>("/Players/Wife"),
-                    On<game::PlayerAnimationC>("/Players/Wife"),
-                    On<engine::CharacterController>("/Players/Wife")})
+    for (bool on :
+         {On<game::PlayerMove>("/Players/Wife"), On<game::PlayerInputControllerC>("/Players/Wife"),
+          On<game::PlayerAnimationC>("/Players/Wife"),
+          On<engine::CharacterController>("/Players/Wife")})
         EXPECT_TRUE(on);
     EXPECT_TRUE(camera.GetComponent<game::RPGCamera>()->Enabled());
     EXPECT_FALSE(scripted->Enabled());
@@ -216,7 +216,8 @@ TEST_F(HudTest, DrivingControlsSwitchTheCarCamerasAndMapExceptTheSeatStepOfLevel
         EXPECT_EQ(Obj("/Map").GetComponent<game::MapCanvasController>()->TrackedObject(), &carObj);
         EXPECT_TRUE(Active("/UI/HudA"));
         // The seat step is the car task's component; this car leave point has none.
-        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "carControlsonoff.carsit"), levelId != 26);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "carControlsonoff.carsit"),
+                  levelId != 26);
 
         Gm().CarControlsOff();
         EXPECT_FALSE(Active("/DrivingCamera"));
@@ -286,12 +287,12 @@ TEST_F(HudTest, SmallLevelOperations) {
 }
 
 TEST_F(HudTest, TheControlSchemePanelChecksTheSchemeNumber) {
-    json panel = {{"name", "SchemePanel"},
-                  {"components",
-                   {{{"type", "CharacterControls"},
-                     {"fields",
-                      {{"Controls",
-                        {{{"PControl", {"/UI/CharGui"}}}, {{"PControl", {"/UI/HudB"}}}}}}}}}}};
+    json panel = {
+        {"name", "SchemePanel"},
+        {"components",
+         {{{"type", "CharacterControls"},
+           {"fields",
+            {{"Controls", {{{"PControl", {"/UI/CharGui"}}}, {{"PControl", {"/UI/HudB"}}}}}}}}}}};
     scene["objects"].push_back(panel);
     Play();
     auto* schemes = Obj("/SchemePanel").GetComponent<game::CharacterControls>();

@@ -71,10 +71,10 @@ TEST_F(OnboardingTest, TheFirstRunHintEndsOnTheFirstForwardPushAndNeverComesBack
 
 TEST_F(OnboardingTest, TheFirstSprintRetiresTheSprintHint) {
     world.Prefs().SetInt("OnGameStart", 1);
-    scene["objects"].push_back({{"name", "Floor"},
-                                {"transform", {{"position", {0, -0.5, 0}}}},
-                                {"components", {{{"type", "BoxCollider"},
-                                                 {"fields", {{"size", {50, 1, 50}}}}}}}});
+    scene["objects"].push_back(
+        {{"name", "Floor"},
+         {"transform", {{"position", {0, -0.5, 0}}}},
+         {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {50, 1, 50}}}}}}}});
     Play();
     Step(5);
     ASSERT_TRUE(Active("/UI/Sprint"));
@@ -93,23 +93,24 @@ class TutorialTest : public FlowTest {
     // instruction box waits for the tutorial).
     void Build(int cards, int places) {
         LevelManagerFields(0, 0)["LevelBegin"] = "cutsceen";
-        json children = {{{"name", "Ok"}, {"active", false}}, {{"name", "Skip"}, {"active", false}}};
+        json children = {{{"name", "Ok"}, {"active", false}},
+                         {{"name", "Skip"}, {"active", false}}};
         json onObjects = json::array(), btnPos = json::array(), skippos = json::array();
         for (int i = 0; i < cards; ++i) {
             const std::string n = std::to_string(i);
-            children.push_back({{"name", "Card" + n},
-                                {"active", false},
-                                {"components",
-                                 {{{"type", "AnimationController"},
-                                   {"fields", {{"controller", "Poses"}}}}}}});
+            children.push_back(
+                {{"name", "Card" + n},
+                 {"active", false},
+                 {"components",
+                  {{{"type", "AnimationController"}, {"fields", {{"controller", "Poses"}}}}}}});
             onObjects.push_back("/Tutorial/Card" + n);
         }
         for (int i = 0; i < places; ++i) {
             const std::string n = std::to_string(i);
-            children.push_back({{"name", "OkAt" + n},
-                                {"transform", {{"position", {100 + i, 0, 0}}}}});
-            children.push_back({{"name", "SkipAt" + n},
-                                {"transform", {{"position", {200 + i, 0, 0}}}}});
+            children.push_back(
+                {{"name", "OkAt" + n}, {"transform", {{"position", {100 + i, 0, 0}}}}});
+            children.push_back(
+                {{"name", "SkipAt" + n}, {"transform", {{"position", {200 + i, 0, 0}}}}});
             btnPos.push_back("/Tutorial/OkAt" + n);
             skippos.push_back("/Tutorial/SkipAt" + n);
         }
@@ -197,12 +198,13 @@ TEST_F(FlowTest, TheMenuArrowsGoOnceAFirstLevelIsDone) {
     for (int done : {0, 1}) {
         SCOPED_TRACE(done);
         world.Prefs().SetInt("tutroilValue", done);
-        json arrows = {{"name", "Arrows"},
-                       {"components", {{{"type", "OnBording"},
-                                        {"fields", {{"ArrowUI", {"/Arrows/A", "/Arrows/B"}}}}}}},
-                       {"children",
-                        {{{"name", "A"}, {"components", {{{"type", "Image"}}}}},
-                         {{"name", "B"}, {"components", {{{"type", "Image"}}}}}}}};
+        json arrows = {
+            {"name", "Arrows"},
+            {"components",
+             {{{"type", "OnBording"}, {"fields", {{"ArrowUI", {"/Arrows/A", "/Arrows/B"}}}}}}},
+            {"children",
+             {{{"name", "A"}, {"components", {{{"type", "Image"}}}}},
+              {{"name", "B"}, {"components", {{{"type", "Image"}}}}}}}};
         scene["objects"].push_back(arrows);
         StartLevel(0, 0);
         EXPECT_EQ(Active("/Arrows/A"), done == 0);

@@ -33,7 +33,8 @@ class MinimapTest : public testing_support::WorldTest {
         panel->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 200});
         panel->AddComponent<engine::CanvasGroup>();
         anim = panel->AddComponent<engine::AnimationController>();
-        anim->controller = world.Get<engine::Assets>().Find<engine::AnimationControllerAsset>("Map");
+        anim->controller =
+            world.Get<engine::Assets>().Find<engine::AnimationControllerAsset>("Map");
         map = panel->AddComponent<MapCanvasController>();
         player = &world.CreateObject("Player");
         map->SetTrackedObject(player);
@@ -50,7 +51,8 @@ class MinimapTest : public testing_support::WorldTest {
         if (!root || !root->ActiveInHierarchy()) return out;
         for (size_t i = 1; i < root->ChildCount(); ++i)
             if (root->Child(i)->ActiveSelf())
-                out.push_back(root->Child(i)->GetComponent<engine::RectTransform>()->AnchoredPosition());
+                out.push_back(
+                    root->Child(i)->GetComponent<engine::RectTransform>()->AnchoredPosition());
         return out;
     }
     engine::SceneObject* panel;

@@ -75,58 +75,58 @@ json BuildScene() {
     json wife = Obj("Wife",
                     {Comp("PlayersCameCangfigratons",
                           {{"leftMove", "/Level/LeftSpot"}, {"rightMove", "/Level/RightSpot"}}),
-                     Comp("PlayerMove"),
-                     Comp("PlayerInputControllerC"), Comp("PlayerAnimationC"),
+                     Comp("PlayerMove"), Comp("PlayerInputControllerC"), Comp("PlayerAnimationC"),
                      Comp("CharacterController"), Poses()},
                     json::array(), false);
-    json ui = Obj("UI", {Comp("Canvas")},
-                  {Obj("Hud"), Obj("Joystick", json::array(), {}, false), Obj("Sprint"),
-                   Obj("Controls"),
-                   Obj("Fade", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
-                   Obj("TaskPanel", json::array(),
-                       {Obj("TaskButton", {Comp("Image"), Comp("Button")}),
-                        Obj("Caption", {Comp("Text")})},
-                       false),
-                   Obj("Instruction", json::array(),
-                       {Obj("Statement", {Comp("Text")}), Obj("Ok", {Comp("Button")}, {}, false)},
-                       false),
-                   Obj("Win", json::array(), {}, false)});
-    json level = Obj(
-        "Level",
-        {Comp("LevelManager", {{"TypeofControl", "button"}, {"LevelCar", "/Level/Car"}}),
-         Comp("LevelButtons", {{"buttons", json::array()}}), Comp("ItemRequirments")},
-        {At(Obj("Start"), {0, 0, -2}),
-         At(Obj("Shelf", json::array(), {At(Obj("Cup"), {0.5f, 0, 0})}), {0, 1, 0}),
-         At(Obj("Table"), {2, 0.8f, 3}, {0, 90, 0}),
-         At(Obj("Basket", json::array(), {At(Obj("Apple"), {0, 0.2f, 0})}), {-1, 0.5f, 0}),
-         At(Obj("Bowl"), {-2, 0.9f, 1}, {0, 0, 30}),
-         Obj("Lamp", json::array(), {}, false),
-         Obj("LampB"),
-         Obj("LampC", json::array(), {}, false),
-         Obj("LampD"),
-         Obj("LampE", json::array(), {}, false),
-         Obj("LampF", json::array(), {}, false),
-         Obj("Car"),
-         Obj("Timeline", {Comp("TimelinePlayer", {{"timeline", "Show"}})}, {}, false),
-         Obj("PrevTimeline"),
-         At(Obj("CamSpot"), {5, 2, 5}, {10, 180, 0}),
-         At(Obj("OldSpot"), {-5, 2, 0}),
-         At(Obj("LeftSpot"), {-1, 1.5f, -3}),
-         At(Obj("RightSpot"), {1, 1.5f, -3}),
-         Obj("NextPoint", json::array(), {}, false),
-         Obj("Dad", {Poses()}),
-         Obj("Walker",
-             {Poses(), Comp("CharacterController", json::object(), false),
-              Comp("NavMeshTest", json::object(), false)}),
-         Obj("Sitter", {Poses(), Comp("NavMeshTest", json::object(), false)}),
-         At(Obj("Goal"), {4, 0, 4})},
-        false);
+    json ui =
+        Obj("UI", {Comp("Canvas")},
+            {Obj("Hud"), Obj("Joystick", json::array(), {}, false), Obj("Sprint"), Obj("Controls"),
+             Obj("Fade", {Comp("RectTransform"), Comp("Image"), Comp("CanvasGroup")}, {}, false),
+             Obj("TaskPanel", json::array(),
+                 {Obj("TaskButton", {Comp("RectTransform"), Comp("Image"), Comp("Button")}),
+                  Obj("Caption", {Comp("RectTransform"), Comp("Text")})},
+                 false),
+             Obj("Instruction", json::array(),
+                 {Obj("Statement", {Comp("RectTransform"), Comp("Text")}),
+                  Obj("Ok", {Comp("Button")}, {}, false)},
+                 false),
+             Obj("Win", json::array(), {}, false)});
+    json level =
+        Obj("Level",
+            {Comp("LevelManager", {{"TypeofControl", "button"}, {"LevelCar", "/Level/Car"}}),
+             Comp("LevelButtons", {{"buttons", json::array()}}), Comp("ItemRequirments")},
+            {At(Obj("Start"), {0, 0, -2}),
+             At(Obj("Shelf", json::array(), {At(Obj("Cup"), {0.5f, 0, 0})}), {0, 1, 0}),
+             At(Obj("Table"), {2, 0.8f, 3}, {0, 90, 0}),
+             At(Obj("Basket", json::array(), {At(Obj("Apple"), {0, 0.2f, 0})}), {-1, 0.5f, 0}),
+             At(Obj("Bowl"), {-2, 0.9f, 1}, {0, 0, 30}),
+             Obj("Lamp", json::array(), {}, false),
+             Obj("LampB"),
+             Obj("LampC", json::array(), {}, false),
+             Obj("LampD"),
+             Obj("LampE", json::array(), {}, false),
+             Obj("LampF", json::array(), {}, false),
+             Obj("Car"),
+             Obj("Timeline", {Comp("TimelinePlayer", {{"timeline", "Show"}})}, {}, false),
+             Obj("PrevTimeline"),
+             At(Obj("CamSpot"), {5, 2, 5}, {10, 180, 0}),
+             At(Obj("OldSpot"), {-5, 2, 0}),
+             At(Obj("LeftSpot"), {-1, 1.5f, -3}),
+             At(Obj("RightSpot"), {1, 1.5f, -3}),
+             Obj("NextPoint", json::array(), {}, false),
+             Obj("Dad", {Poses()}),
+             Obj("Walker", {Poses(), Comp("CharacterController", json::object(), false),
+                            Comp("NavMeshTest", json::object(), false)}),
+             Obj("Sitter", {Poses(), Comp("NavMeshTest", json::object(), false)}),
+             At(Obj("Goal"), {4, 0, 4})},
+            false);
 
     json objects = json::array();
     objects.push_back(Obj(
         "Manager", {Comp("GameManager", manager), Comp("AudioSource", {{"playOnAwake", false}})}));
     objects.push_back(
-        Obj("MainCamera", {Comp("RPGCamera"), Comp("CutsceenCame", json::object(), false)}));
+        Obj("MainCamera", {Comp("RPGCamera", {{"modeRotations", {{{"levelRotations", {0}}}}}}),
+                           Comp("CutsceenCame", json::object(), false)}));
     objects.push_back(Obj("DrivingCamera", json::array(), {}, false));
     objects.push_back(Obj("Players", json::array(), {wife}));
     objects.push_back(ui);
@@ -226,14 +226,14 @@ bool ButtonLevelTest::BoolOf(const std::string& path, const std::string& name) {
 }
 
 int ButtonLevelTest::CountLog(const std::string& fragment) {
-    return static_cast<int>(
-        std::count_if(log.Lines().begin(), log.Lines().end(), [&](const engine::LogLine& l) {
-            return l.text.find(fragment) != std::string::npos;
-        }));
+    return static_cast<int>(std::count_if(
+        log.Lines().begin(), log.Lines().end(),
+        [&](const engine::LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
-std::vector<ButtonLevelTest::Flips> ButtonLevelTest::Record(
-    double seconds, const std::vector<Probe>& probes, const std::function<void()>& atStart) {
+std::vector<ButtonLevelTest::Flips> ButtonLevelTest::Record(double seconds,
+                                                            const std::vector<Probe>& probes,
+                                                            const std::function<void()>& atStart) {
     std::vector<Flips> out;
     std::vector<bool> last;
     for (const Probe& p : probes) {

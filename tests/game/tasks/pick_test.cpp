@@ -54,9 +54,9 @@ TEST_F(PickTest, TheItemGlidesBySmoothStepAndIsAttachedToTheDropPlace) {
         Step(frames - done);
         done = frames;
         const float s = SmoothStep(static_cast<float>(frames * kFrame / 0.5));
-        EXPECT_LT(glm::length(Cup().GetTransform().Position() -
-                              glm::mix(from, table.Position(), s)),
-                  1e-4f);
+        EXPECT_LT(
+            glm::length(Cup().GetTransform().Position() - glm::mix(from, table.Position(), s)),
+            1e-4f);
         EXPECT_TRUE(SameRotation(Cup().GetTransform().Rotation(),
                                  glm::slerp(fromRotation, table.Rotation(), s)));
         EXPECT_FALSE(CupOnTable());
@@ -98,18 +98,42 @@ TEST_F(PickTest, MinimumsPhasesAndTheReleaseOfTheAnimationBools) {
     const Case cases[] = {
         // Duration 0 still moves for 0.2 s; startDelay 0 still holds 0.1 s after the first
         // phase, but the last wait of startDelay lasts one frame only.
-        {"duration 0", {{"initialAnimName", "Hold"}, {"duration", 0}}, json::object(), {0.2},
-         {0.0, 0.3}, {}, 0.3 + kFrame + 0.5},
-        {"startDelay 0.3", {{"initialAnimName", "Hold"}, {"duration", 0.2}, {"startDelay", 0.3}},
-         json::object(), {0.2}, {0.0, 0.5}, {}, 0.5 + 0.3 + 0.5},
+        {"duration 0",
+         {{"initialAnimName", "Hold"}, {"duration", 0}},
+         json::object(),
+         {0.2},
+         {0.0, 0.3},
+         {},
+         0.3 + kFrame + 0.5},
+        {"startDelay 0.3",
+         {{"initialAnimName", "Hold"}, {"duration", 0.2}, {"startDelay", 0.3}},
+         json::object(),
+         {0.2},
+         {0.0, 0.5},
+         {},
+         0.5 + 0.3 + 0.5},
         {"hand not released",
          {{"initialAnimName", "Hold"}, {"duration", 0.2}, {"IsHandNotReelease", false}},
-         {{"playerAnim", "Anim1"}}, {0.2}, {0.0}, {0.3}, 0.5 + kFrame + 0.5},
+         {{"playerAnim", "Anim1"}},
+         {0.2},
+         {0.0},
+         {0.3},
+         0.5 + kFrame + 0.5},
         // The second phase moves the item again: it is already there, so it stays.
-        {"two phases", {{"initialAnimName", "Hold"}, {"duration", 0.2}},
-         {{"playerAnim", "Anim1"}}, {0.2}, {0.0, 0.3}, {0.3, 0.5}, 0.5 + kFrame + 0.5},
-        {"second phase only", {{"duration", 0.2}}, {{"playerAnim", "Anim1"}}, {0.2}, {},
-         {0.0, 0.2}, 0.2 + kFrame + 0.5},
+        {"two phases",
+         {{"initialAnimName", "Hold"}, {"duration", 0.2}},
+         {{"playerAnim", "Anim1"}},
+         {0.2},
+         {0.0, 0.3},
+         {0.3, 0.5},
+         0.5 + kFrame + 0.5},
+        {"second phase only",
+         {{"duration", 0.2}},
+         {{"playerAnim", "Anim1"}},
+         {0.2},
+         {},
+         {0.0, 0.2},
+         0.2 + kFrame + 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +194,10 @@ TEST_F(PickTest, TheLatePickMovesTheSecondItemAfterThePick) {
         json pickDrop;
         std::vector<double> appleDetached, appleInBowl, repeat;
     };
-    const json base = {{"initialAnimName", "Hold"}, {"duration", 0.2},
-                       {"IsLatePick", true},        {"LatepickItem", "/Level/Basket/Apple"},
+    const json base = {{"initialAnimName", "Hold"},
+                       {"duration", 0.2},
+                       {"IsLatePick", true},
+                       {"LatepickItem", "/Level/Basket/Apple"},
                        {"LatedropItem", "/Level/Bowl"}};
     // The pick: 0.2 s of movement, 0.1 s of hold, one frame of startDelay; then the late pick.
     const double late = 0.3 + kFrame;

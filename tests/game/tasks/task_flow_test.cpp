@@ -43,8 +43,10 @@ TEST_F(ButtonLevelTest, WithoutATaskToShowOnButtonShowsNothing) {
 }
 
 TEST_F(ButtonLevelTest, RepeatedOnButtonShowsTheSameTaskWithOneHandler) {
-    Buttons() = {TaskOf("None", {{"showText", true}, {"text", "Pick up the cup"},
-                                 {"Icon", "PickIcon"}, {"nextButtonDelay", 0.2}}),
+    Buttons() = {TaskOf("None", {{"showText", true},
+                                 {"text", "Pick up the cup"},
+                                 {"Icon", "PickIcon"},
+                                 {"nextButtonDelay", 0.2}}),
                  TaskOf("None", {{"text", "hidden"}})};
     Begin();
     Lb().OnButton();
@@ -93,7 +95,7 @@ TEST_F(ButtonLevelTest, EndActionsMoveTheTaskNumberAndHandOver) {
         bool nextButtonShown;
     };
     const Case cases[] = {
-        {"None", 1, 2, false},    {"Control", 1, 2, false}, {"Repeat", 0, 0, false},
+        {"None", 1, 2, false},       {"Control", 1, 2, false}, {"Repeat", 0, 0, false},
         {"CarControl", 0, 0, false}, {"LevelUp", 0, 0, false}, {"AgainBtn", 1, 1, true},
     };
     for (const char* kind : {"None", "TimeLine"}) {
@@ -148,7 +150,9 @@ TEST_F(ButtonLevelTest, AgainBtnShowsTheNextTaskAndStopsTheSequencersRoutines) {
     // routine of the sequencer.
     const json slowItems = {{{"delayForLateItems", 2.0}, {"enableAfterDelay", {"/Level/Lamp"}}}};
     Buttons() = {TaskOf("Simple", {{"endTask", "AgainBtn"}, {"items", slowItems}}),
-                 TaskOf("None", {{"showText", true}, {"text", "second"}, {"endTask", "AgainBtn"},
+                 TaskOf("None", {{"showText", true},
+                                 {"text", "second"},
+                                 {"endTask", "AgainBtn"},
                                  {"items", slowItems}})};
     Begin();
     ASSERT_TRUE(Tap());
@@ -174,9 +178,10 @@ TEST_F(ButtonLevelTest, AgainBtnShowsTheNextTaskAndStopsTheSequencersRoutines) {
 TEST_F(ButtonLevelTest, AgainBtnWithoutDelayTwoTimeShowsTheNextTaskAtTheFinish) {
     // Without delayTwoTime the task run itself never finishes a task, so only a timeline task
     // (which finishes itself) reaches AgainBtn; its routine then skips its first wait.
-    Buttons() = {TaskOf("TimeLine", {{"endTask", "AgainBtn"}, {"delayTwoTime", false},
-                                     {"nextButtonDelay", 0.3}}),
-                 TaskOf("None")};
+    Buttons() = {
+        TaskOf("TimeLine",
+               {{"endTask", "AgainBtn"}, {"delayTwoTime", false}, {"nextButtonDelay", 0.3}}),
+        TaskOf("None")};
     Begin();
     ASSERT_TRUE(Tap());
     const auto flips = Record(1.0, {{"advanced", [&] { return Lb().taskNumber == 1; }}});
@@ -185,11 +190,12 @@ TEST_F(ButtonLevelTest, AgainBtnWithoutDelayTwoTimeShowsTheNextTaskAtTheFinish) 
 }
 
 TEST_F(ButtonLevelTest, WithoutDelayTwoTimeATaskIsNeverFinished) {
-    Buttons() = {TaskOf("Simple", {{"delayTwoTime", false},
-                                   {"endTask", "LevelUp"},
-                                   {"items", {{{"delayForLateItems", 0},
-                                               {"enableImmediately", {"/Level/Lamp"}}}}}}),
-                 TaskOf("None")};
+    Buttons() = {
+        TaskOf("Simple",
+               {{"delayTwoTime", false},
+                {"endTask", "LevelUp"},
+                {"items", {{{"delayForLateItems", 0}, {"enableImmediately", {"/Level/Lamp"}}}}}}),
+        TaskOf("None")};
     Begin();
     ASSERT_TRUE(Tap());
     StepFor(3.0);
@@ -200,12 +206,13 @@ TEST_F(ButtonLevelTest, WithoutDelayTwoTimeATaskIsNeverFinished) {
 }
 
 TEST_F(ButtonLevelTest, TimelineTaskSwitchesTimelinesAndCameras) {
-    Buttons() = {TaskOf("TimeLine", {{"targetObject", "/Level/Timeline"},
-                                     {"PrevTimeLine", "/Level/PrevTimeline"},
-                                     {"endPoint", "/Level/CamSpot"},
-                                     {"items", {{{"delayForLateItems", 0},
-                                                 {"enableImmediately", {"/Level/Lamp"}}}}}}),
-                 TaskOf("None"), TaskOf("None")};
+    Buttons() = {
+        TaskOf("TimeLine",
+               {{"targetObject", "/Level/Timeline"},
+                {"PrevTimeLine", "/Level/PrevTimeline"},
+                {"endPoint", "/Level/CamSpot"},
+                {"items", {{{"delayForLateItems", 0}, {"enableImmediately", {"/Level/Lamp"}}}}}}),
+        TaskOf("None"), TaskOf("None")};
     Begin();
     ASSERT_TRUE(Tap());
     auto* rpg = Obj("/MainCamera").GetComponent<game::RPGCamera>();
@@ -241,12 +248,9 @@ TEST_F(ButtonLevelTest, MoveCameraSwitchesToTheScriptedCamera) {
         const char* target;  // the scripted camera's target afterwards
     };
     const Case cases[] = {
-        {"None", false, false, "/Level/OldSpot"},
-        {"CustomCam", false, true, "/Level/CamSpot"},
-        {"FPS", false, true, "/Level/OldSpot"},
-        {"Left", false, true, "/Level/LeftSpot"},
-        {"Right", false, true, "/Level/RightSpot"},
-        {"Left", true, false, "/Level/OldSpot"},
+        {"None", false, false, "/Level/OldSpot"},   {"CustomCam", false, true, "/Level/CamSpot"},
+        {"FPS", false, true, "/Level/OldSpot"},     {"Left", false, true, "/Level/LeftSpot"},
+        {"Right", false, true, "/Level/RightSpot"}, {"Left", true, false, "/Level/OldSpot"},
     };
     const json original = scene;
     for (const Case& c : cases) {
@@ -275,7 +279,9 @@ TEST_F(ButtonLevelTest, MissingCamerasAndTargetsAreSkipped) {
     Buttons() = {TaskOf("None", {{"movement", "CustomCam"}, {"endPoint", "/Level/CamSpot"}}),
                  TaskOf("TimeLine", {{"delayTwoTime", false}}),
                  TaskOf("ObjectOnly", {{"endTask", "Control"}, {"afterTask", true}}),
-                 TaskOf("SitInCar"), TaskOf("LeaveCar"), TaskOf("None")};
+                 TaskOf("SitInCar"),
+                 TaskOf("LeaveCar"),
+                 TaskOf("None")};
     Begin();
     auto* cut = Obj("/MainCamera").GetComponent<game::CutsceenCame>();
     for (int i = 0; i < 5; ++i) {

@@ -71,9 +71,13 @@ TEST_F(TaskKindsTest, EachSubTaskRunsItsSteps) {
         {"OtherAnim", {{"Wave", {f, f + 0.4}}}},
         {"PickAndOtherAnim", {{"Repeat", {f, f + 0.5}}, {"Wave", {f + 0.5, f + 0.9}}}},
         {"Anim", {{"Anim2", {f, f + 0.3}}}},
-        {"AnimAgain", {{"Anim1", {f, f + 0.3}}, {"Anim2", {f + 0.3, f + 0.6}}, {"Lamp", {f + 0.6}}}},
+        {"AnimAgain",
+         {{"Anim1", {f, f + 0.3}}, {"Anim2", {f + 0.3, f + 0.6}}, {"Lamp", {f + 0.6}}}},
         {"DelayDrop",
-         {{"Anim2", {f, f + 0.3}}, {"Lamp", {f}}, {"Repeat", {f, f + 0.6}}, {"in bowl", {f + 0.5}}}},
+         {{"Anim2", {f, f + 0.3}},
+          {"Lamp", {f}},
+          {"Repeat", {f, f + 0.6}},
+          {"in bowl", {f + 0.5}}}},
         {"WashDelayDrop",
          {{"Anim2", {f, f + 0.3}},
           {"Lamp", {f + 0.3}},
@@ -101,11 +105,14 @@ TEST_F(TaskKindsTest, SubTasksWithoutTheirNamesOrAnimatorsEndAtOnce) {
     };
     const Case cases[] = {
         {"PickAgain", json::object(), json::object(), {}},
-        {"OtherAnim", {{"otherModel", {{"model", "/Level/Lamp"}, {"animName", "Wave"}}}},
-         json::object(), {}},  // a model without an animation controller
-        {"PickAndOtherAnim", {{"otherModel", {{"model", "/Level/Dad"}, {"animName", "Wave"},
-                                              {"state", true}}}},
-         json::object(), {{"Wave", {f, f + 0.4}}}},  // no repeatAnimName: only the other model
+        {"OtherAnim",
+         {{"otherModel", {{"model", "/Level/Lamp"}, {"animName", "Wave"}}}},
+         json::object(),
+         {}},  // a model without an animation controller
+        {"PickAndOtherAnim",
+         {{"otherModel", {{"model", "/Level/Dad"}, {"animName", "Wave"}, {"state", true}}}},
+         json::object(),
+         {{"Wave", {f, f + 0.4}}}},  // no repeatAnimName: only the other model
         {"Anim", json::object(), {{"repeatAnimName", "Repeat"}}, {}},
         {"AnimAgain", json::object(), json::object(), {{"Lamp", {f}}}},
         {"DelayDrop", {{"playerAnim", "Anim1"}}, json::object(), {}},
@@ -134,23 +141,29 @@ TEST_F(TaskKindsTest, EachTaskKindRunsItsRoutineBeforeTheFinish) {
     const json animations = {{"playerAnim", "Anim1"}, {"playerAnim2", "Anim2"}, {"anim2Time", 0}};
     const Case cases[] = {
         {"Pick",
-         {{"pickDrop", {{"pickItem", "/Level/Shelf/Cup"}, {"dropItem", "/Level/Table"},
-                        {"startDelay", 0.2}}}},
+         {{"pickDrop",
+           {{"pickItem", "/Level/Shelf/Cup"}, {"dropItem", "/Level/Table"}, {"startDelay", 0.2}}}},
          {{"finished", {0.7}}}},
         {"Simple", {{"items", kLampOn}}, {{"Lamp", {0}}, {"finished", {0.5}}}},
-        {"Fade", {{"items", kLampOn}},
+        {"Fade",
+         {{"items", kLampOn}},
          {{"fade", {0}}, {"HUD", {0}}, {"Lamp", {0}}, {"finished", {1.5}}}},
         // anim2Time 0: playerAnim is held 0.4 s, playerAnim2 one frame.
-        {"Delay", {{"subData", animations}},
+        {"Delay",
+         {{"subData", animations}},
          {{"Anim1", {0, 0.4}}, {"Anim2", {0.4, 0.4 + f}}, {"finished", {0.9 + f}}}},
-        {"Cutscene", {{"subData", animations}},
+        {"Cutscene",
+         {{"subData", animations}},
          {{"Anim1", {0, 0.4}}, {"Anim2", {0.4, 0.4 + f}}, {"finished", {0.9 + f}}}},
         {"ObjectOnly", {{"targetObject", "/Level/Lamp"}}, {{"Lamp", {0}}, {"finished", {0.5}}}},
-        {"SitInCar", {{"targetObject", "/Level/Car"}, {"items", kLampOn}},
+        {"SitInCar",
+         {{"targetObject", "/Level/Car"}, {"items", kLampOn}},
          {{"fade", {0}}, {"HUD", {0, 1.0}}, {"Lamp", {1.0}}, {"finished", {1.5}}}},
-        {"LeaveCar", {{"targetObject", "/Level/Car"}, {"items", kLampOn}},
+        {"LeaveCar",
+         {{"targetObject", "/Level/Car"}, {"items", kLampOn}},
          {{"fade", {0}}, {"HUD", {0, 1.0}}, {"Lamp", {1.0}}, {"finished", {1.5}}}},
-        {"TimeLine", {{"delayTwoTime", false}, {"items", kLampOn}},
+        {"TimeLine",
+         {{"delayTwoTime", false}, {"items", kLampOn}},
          {{"Lamp", {0}}, {"finished", {0.5}}}},
         {"None", json::object(), {{"finished", {0.5}}}},
     };
@@ -163,17 +176,16 @@ TEST_F(TaskKindsTest, EachTaskKindRunsItsRoutineBeforeTheFinish) {
 }
 
 TEST_F(TaskKindsTest, ItemSetsRunInTurnSoTheirDelaysAddUp) {
-    Buttons() = {TaskOf(
-        "Simple",
-        {{"delayTwoTime", false},
-         {"items",
-          {{{"enableImmediately", {nullptr, "/Level/Lamp"}},
-            {"disableImmediately", {"/Level/LampB"}},
-            {"delayForLateItems", 0.5},
-            {"enableAfterDelay", {"/Level/LampC", nullptr}}},
-           {{"disableAfterDelay", {"/Level/LampD"}}},  // the default delay, 0.5 s
-           {{"delayForLateItems", 0}, {"enableAfterDelay", {"/Level/LampE"}}},
-           {{"delayForLateItems", -1}, {"enableAfterDelay", {"/Level/LampF"}}}}}})};
+    Buttons() = {TaskOf("Simple",
+                        {{"delayTwoTime", false},
+                         {"items",
+                          {{{"enableImmediately", {nullptr, "/Level/Lamp"}},
+                            {"disableImmediately", {"/Level/LampB"}},
+                            {"delayForLateItems", 0.5},
+                            {"enableAfterDelay", {"/Level/LampC", nullptr}}},
+                           {{"disableAfterDelay", {"/Level/LampD"}}},  // the default delay, 0.5 s
+                           {{"delayForLateItems", 0}, {"enableAfterDelay", {"/Level/LampE"}}},
+                           {{"delayForLateItems", -1}, {"enableAfterDelay", {"/Level/LampF"}}}}}})};
     Begin();
     std::vector<Probe> probes;
     for (const char* lamp : {"Lamp", "LampB", "LampC", "LampD", "LampE", "LampF"})
@@ -190,10 +202,15 @@ TEST_F(TaskKindsTest, ItemSetsRunInTurnSoTheirDelaysAddUp) {
 
 TEST_F(TaskKindsTest, ModelWalkSendsTheWalkersOffAndAnimatesTheOthers) {
     const json models = {
-        {{"model", "/Level/Walker"}, {"destination", "/Level/Goal"}, {"useAnim", true},
+        {{"model", "/Level/Walker"},
+         {"destination", "/Level/Goal"},
+         {"useAnim", true},
          {"animName", "Walk"}},
-        {{"model", "/Level/Sitter"}, {"destination", "/Level/Goal"}, {"useAnim", true},
-         {"noWalk", true}, {"animName", "Wave"}},
+        {{"model", "/Level/Sitter"},
+         {"destination", "/Level/Goal"},
+         {"useAnim", true},
+         {"noWalk", true},
+         {"animName", "Wave"}},
         {{"model", nullptr}, {"destination", "/Level/Goal"}},
         {{"model", "/Level/Dad"}, {"destination", nullptr}, {"animName", "Walk"}},
     };
@@ -253,10 +270,9 @@ TEST_F(TaskKindsTest, TheCarTasksFadeAndHandTheCarToTheDrivingControls) {
                              "/Level/Car has no carControlsonoff with cartask()"));
 
     Lb().OnButton();
-    const auto leave = Record(1.6,
-                              {{"driving", driving},
-                               {"finished", [&] { return Lb().taskNumber == 2; }}},
-                              [&] { EXPECT_TRUE(Tap()); });
+    const auto leave =
+        Record(1.6, {{"driving", driving}, {"finished", [&] { return Lb().taskNumber == 2; }}},
+               [&] { EXPECT_TRUE(Tap()); });
     ExpectFlips(leave, "driving", {1.0});  // CarControlsOff hands back at once
     ExpectFlips(leave, "finished", {1.5});
     EXPECT_EQ(Obj("/Level/Car").Tag(), "Untagged");

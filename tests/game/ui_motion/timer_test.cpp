@@ -26,8 +26,9 @@ struct Journal {
         timer->AddOnUpdateAction(
             [this](float t) { lines.push_back("update " + std::to_string(t).substr(0, 4)); });
         for (float at : callbacks)
-            timer->AddCallback(TimedCallback(
-                at, [this, at] { lines.push_back("callback " + std::to_string(at).substr(0, 3)); }));
+            timer->AddCallback(TimedCallback(at, [this, at] {
+                lines.push_back("callback " + std::to_string(at).substr(0, 3));
+            }));
         return timer;
     }
 };
@@ -41,8 +42,7 @@ TEST(TimerTest, CallbacksFireOnceWhenDueAndTheFinishRunsOnTheTickThatReachesTheE
     j.lines.clear();
     timer->Tick(0.5f);
     timer->Tick(0.5f);
-    EXPECT_EQ(j.lines,
-              (std::vector<std::string>{"update 1.00", "callback 1.0", "update 1.50"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"update 1.00", "callback 1.0", "update 1.50"}));
     j.lines.clear();
     timer->Tick(1.4f);
     EXPECT_FALSE(timer->IsFinished());

@@ -1,0 +1,53 @@
+// The sandbox room as a player meets it: the shipped scene loads, the player walks forward under
+// the orbit camera, standing on the marker shows the task button, and tapping it pays coins.
+#include <filesystem>
+
+#include "game/economy/score_manager.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/click_by_path.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+class Sandbox : public testing_support::WorldTest {
+  protected:
+    Sandbox() {
+        const auto content = std::filesystem::path(HW_SOURCE_DIR) / "content";
+        EXPECT_TRUE(engine::content::RegisterContentScenes(world, content).empty());
+        EXPECT_TRUE(world.Scenes().LoadSceneNow("Sandbox"));
+        Step();
+    }
+    engine::SceneObject& Player() { return *world.FindByPath("/Player"); }
+    void Walk(glm::vec2 axes, double seconds) {
+        world.GetInput().SetAxis("Horizontal", axes.x);
+        world.GetInput().SetAxis("Vertical", axes.y);
+        StepFor(seconds);
+        world.GetInput().SetAxis("Horizontal", 0);
+        world.GetInput().SetAxis("Vertical", 0);
+        Step(2);
+    }
+};
+
+TEST_F(Sandbox, ThePlayerWalksToTheMarkerAndTheTaskButtonPaysCoins) {
+    const glm::vec3 start = Player().GetTransform().Position();
+    Walk({0, 1}, 0.5);
+    const glm::vec3 moved = Player().GetTransform().Position();
+    EXPECT_GT(glm::length(moved - start), 0.5f) << "the joystick walks the player";
+    EXPECT_NEAR(moved.y, start.y, 0.1f) << "standing on the floor";
+
+    engine::SceneObject* button = world.FindByPath("/Canvas/TaskButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->ActiveSelf());
+    // Stand on the marker.
+    Player().GetTransform().SetPosition({2.5f, 0.05f, -3.0f});
+    Step(3);
+    EXPECT_TRUE(button->ActiveSelf()) << "the marker shows the task button";
+
+    ASSERT_TRUE(engine::ui::ClickByPath(world, "/Canvas/TaskButton"));
+    StepFor(2.0);
+    EXPECT_FALSE(button->ActiveSelf());
+    EXPECT_EQ(game::ScoreManager::instance->TotalCoins(), 50);
+}
+
+}  // namespace
