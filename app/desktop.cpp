@@ -14,6 +14,7 @@
 #include "app/canvas_renderer.hpp"
 #include "app/gl_scene_renderer.hpp"
 #include "app/sdl_audio_backend.hpp"
+#include "game/sandbox/sandbox_pause.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -188,7 +189,10 @@ bool Desktop::PumpEvents() {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    game::OpenPausePanel();  // back from elsewhere, the player finds it paused
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     world_.Get<engine::Screen>().SetSize(glm::vec2(DrawableSize()));
@@ -198,6 +202,8 @@ bool Desktop::PumpEvents() {
                 if (e.key.repeat) break;
                 if (auto key = KeyOf(e.key.keysym.scancode))
                     input.SetKey(*key, e.type == SDL_KEYDOWN);
+                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+                    game::OpenPausePanel();
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;

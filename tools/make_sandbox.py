@@ -142,8 +142,21 @@ canvas = {
                                             "raycastTarget": False}}])]),
         ui("PauseButton", [[1, 1], [1, 1]], [1, 1], [-40, -40], [110, 110],
            [{"type": "Image", "fields": {"color": [0.15, 0.15, 0.2, 0.8]}},
-            {"type": "Button"}],
+            {"type": "Button", "fields": {"onClick": [
+                {"object": "/Wallet", "component": "SandboxPause", "method": "TogglePause"}]}}],
            [label("II", 56)]),
+        ui("PausedPanel", [[0, 0], [1, 1]], [0.5, 0.5], [0, 0], [0, 0],
+           [{"type": "Image", "fields": {"color": [0, 0, 0, 0.55]}}],
+           [ui("Title", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, 120], [800, 140],
+               [{"type": "Text", "fields": {"text": "Paused", "fontSize": 110,
+                                            "alignment": "MiddleCenter",
+                                            "raycastTarget": False}}]),
+            ui("ResumeButton", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, -80], [420, 130],
+               [{"type": "Image", "fields": {"color": [0.2, 0.55, 0.85, 1]}},
+                {"type": "Button", "fields": {"onClick": [
+                    {"object": "/Wallet", "component": "SandboxPause",
+                     "method": "TogglePause"}]}}],
+               [label("Resume", 56)])]),
         ui("TaskButton", [[0.5, 0], [0.5, 0]], [0.5, 0], [0, 90], [520, 140],
            [{"type": "Image", "fields": {"color": [0.2, 0.65, 0.3, 1]}},
             {"type": "Button", "fields": {"onClick": [
@@ -153,7 +166,8 @@ canvas = {
 }
 
 wallet = {"name": "Wallet", "components": [
-    {"type": "ScoreManager", "fields": {"coinText": "/Canvas/Coins/CoinText"}}]}
+    {"type": "ScoreManager", "fields": {"coinText": "/Canvas/Coins/CoinText"}},
+    {"type": "SandboxPause", "fields": {"pausedPanel": "/Canvas/PausedPanel"}}]}
 
 scene = {"objects": [camera, room, marker, player, canvas, wallet]}
 out = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "Sandbox.json"

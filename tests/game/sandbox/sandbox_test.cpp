@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/economy/score_manager.hpp"
+#include "game/sandbox/sandbox_pause.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/click_by_path.hpp"
@@ -48,6 +49,24 @@ TEST_F(Sandbox, ThePlayerWalksToTheMarkerAndTheTaskButtonPaysCoins) {
     StepFor(2.0);
     EXPECT_FALSE(button->ActiveSelf());
     EXPECT_EQ(game::ScoreManager::instance->TotalCoins(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sandbox, ThePauseButtonStopsGameTimeAndResumeGoesOn) {
+    ASSERT_TRUE(engine::ui::ClickByPath(world, "/Canvas/PauseButton"));
+    Step();
+    EXPECT_EQ(world.GetTime().timeScale, 0.0f);
+    EXPECT_TRUE(world.FindByPath("/Canvas/PausedPanel")->ActiveSelf());
+    EXPECT_FALSE(game::OpenPausePanel()) << "already paused";
+    ASSERT_TRUE(engine::ui::ClickByPath(world, "/Canvas/PausedPanel/ResumeButton"));
+    Step();
+    EXPECT_EQ(world.GetTime().timeScale, 1.0f);
+    EXPECT_FALSE(world.FindByPath("/Canvas/PausedPanel")->ActiveSelf());
+    EXPECT_TRUE(game::OpenPausePanel()) << "Escape pauses";
+    EXPECT_EQ(world.GetTime().timeScale, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// SandboxPause: the pause button of the sandbox room. TogglePause stops game time and shows the
+// "Paused" panel, or hides it and goes on.
+// Lifecycle: one component in the sandbox scene, reached as SandboxPause::Instance while it lives.
+#include <boost/describe/class.hpp>
+
+#include "platform/core/component.hpp"
+#include "platform/core/scene_object.hpp"
+
+namespace game {
+
+class SandboxPause : public engine::Component {
+  public:
+    static inline SandboxPause* Instance = nullptr;
+
+    engine::Ref<engine::SceneObject> pausedPanel;
+
+    bool Paused() const { return paused_; }
+    void TogglePause();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    BOOST_DESCRIBE_CLASS(SandboxPause, (), (pausedPanel, TogglePause), (), ())
+
+  private:
+    bool paused_ = false;
+};
+
+// Opens the pause panel of the scene, if it has one: the level's (GameManager) or the sandbox's.
+// Used by the window for Escape and when it loses focus. False when there is nothing to pause or
+// the game is already paused.
+bool OpenPausePanel();
+
+}  // namespace game
