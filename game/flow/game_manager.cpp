@@ -693,22 +693,18 @@ void GameManager::controls() {
     SetEnabledOn<engine::CharacterController>(player, true);
 }
 
-void GameManager::CharacterControlsOn() {
-    SetActive(Joystick, true);
-    SetActive(sprint, true);
-    SceneObject* player = LevelPlayer.Get();
-    SetEnabledOn<PlayerInputControllerC>(player, true);
-    SetEnabledOn<PlayerMove>(player, true);
-    SetEnabledOn<engine::CharacterController>(player, true);
-}
+void GameManager::CharacterControlsOn() { SetWalkingControls(true); }
 
-void GameManager::CharacterControlsOff() {
-    SetActive(Joystick, false);
-    SetActive(sprint, false);
+void GameManager::CharacterControlsOff() { SetWalkingControls(false); }
+
+// The joystick, the sprint button and the player's movement components, all on or all off.
+void GameManager::SetWalkingControls(bool on) {
+    SetActive(Joystick, on);
+    SetActive(sprint, on);
     SceneObject* player = LevelPlayer.Get();
-    SetEnabledOn<PlayerInputControllerC>(player, false);
-    SetEnabledOn<PlayerMove>(player, false);
-    SetEnabledOn<engine::CharacterController>(player, false);
+    SetEnabledOn<PlayerInputControllerC>(player, on);
+    SetEnabledOn<PlayerMove>(player, on);
+    SetEnabledOn<engine::CharacterController>(player, on);
 }
 
 void GameManager::ShowOnBoarding() {

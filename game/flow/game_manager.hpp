@@ -307,6 +307,7 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
                          (), ())
 
   private:
+    void SetWalkingControls(bool on);
     // Picks the mode and level (falling back to a playable level when the stored or testing
     // indices lie outside the scene lists); false when the scene has no level at all.
     bool ChooseLevel();
