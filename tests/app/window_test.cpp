@@ -10,9 +10,12 @@
 #include <filesystem>
 
 #include "app/desktop.hpp"
+#include "app/game_app.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/pointer_picking.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "platform/sdk/ad_display.hpp"
@@ -211,6 +214,57 @@ TEST(SdlAudio, VoicesWithoutSamplesKeepTheirTimeAndLoopsGoOn) {
     EXPECT_LT(mixer->Position(loop), 0.5f);
     mixer->Stop(loop);
     EXPECT_EQ(mixer->ActiveVoices(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The sandbox in the window: at rest, walking, and with the task button shown on the marker.
+// With HW_SCREENSHOT_DIR set the pictures are kept there for people to look at.
+TEST(WindowSandbox, TheSandboxDrawsAtRestWalkingAndWithTheTaskButton) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::WorldOptions o;
+    o.logToStderr = false;
+    engine::World world(o);
+    world.MakeCurrent();
+    engine::UsePhysicsForPointerPicking(world);
+    const auto content = std::filesystem::path(HW_SOURCE_DIR) / "content";
+    ASSERT_TRUE(app::RegisterScenes(world, content));
+    app::WindowOptions wo;
+    wo.hidden = true;
+    wo.contentDir = content;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("Sandbox"));
+
+    const char* keep = std::getenv("HW_SCREENSHOT_DIR");
+    const auto dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    auto shot = [&](const char* name) {
+        const auto file = dir / name;
+        EXPECT_TRUE(desktop->WriteScreenshot(file));
+        if (!keep) std::filesystem::remove(file);
+    };
+    for (int i = 0; i < 30; ++i)
+        world.Step(1.0f / 60);
+    shot("sandbox-at-rest.png");
+    engine::SceneObject& player = *world.FindByPath("/Player");
+    const glm::vec3 start = player.GetTransform().Position();
+    world.GetInput().SetAxis("Vertical", 1.0f);
+    world.GetInput().SetAxis("Horizontal", 0.4f);
+    for (int i = 0; i < 45; ++i)
+        world.Step(1.0f / 60);
+    shot("sandbox-walking.png");
+    world.GetInput().SetAxis("Vertical", 0.0f);
+    world.GetInput().SetAxis("Horizontal", 0.0f);
+    EXPECT_GT(glm::length(player.GetTransform().Position() - start), 0.5f);
+    player.GetTransform().SetPosition({2.5f, 0.05f, -3.0f});
+    for (int i = 0; i < 10; ++i)
+        world.Step(1.0f / 60);
+    EXPECT_TRUE(world.FindByPath("/Canvas/TaskButton")->ActiveSelf());
+    shot("sandbox-task-button.png");
 }
 
 }  // namespace
