@@ -502,23 +502,15 @@ Routine LevelButtons::ModelWalk(ButtonManager& task) {
 // --- the car, the fade and the objects of a task ----------------------------------------------
 
 Routine LevelButtons::CarSit(ButtonManager& task) {
-    // 1.
-    if (GameManager* gm = Manager()) {
-        gm->InFadeON();
-        gm->GuiOff();
-    }
-    co_await engine::Wait(kCarFadeSeconds);
-    // 2.
-    GameManager* gm = Manager();
-    if (!gm) co_return;
-    gm->carleavobj = task.targetObject;
-    if (SceneObject* car = task.targetObject.Get()) CallCarTask(*car);
-    gm->GuiOn();
-    StartTaskItems();
-    gm->CarControls();
+    co_await CarSwitch(task, true);
 }
 
 Routine LevelButtons::CarLeave(ButtonManager& task) {
+    co_await CarSwitch(task, false);
+}
+
+// Getting in and getting out share their steps; only the hand-over at the end differs.
+Routine LevelButtons::CarSwitch(ButtonManager& task, bool sitting) {
     // 1.
     if (GameManager* gm = Manager()) {
         gm->InFadeON();
@@ -532,7 +524,10 @@ Routine LevelButtons::CarLeave(ButtonManager& task) {
     if (SceneObject* car = task.targetObject.Get()) CallCarTask(*car);
     gm->GuiOn();
     StartTaskItems();
-    gm->CarControlsOff();
+    if (sitting)
+        gm->CarControls();
+    else
+        gm->CarControlsOff();
 }
 
 Routine LevelButtons::FadeTask() {

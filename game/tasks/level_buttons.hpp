@@ -231,6 +231,7 @@ class LevelButtons : public engine::Component {
     engine::Routine ModelWalk(ButtonManager& task);
     engine::Routine CarSit(ButtonManager& task);
     engine::Routine CarLeave(ButtonManager& task);
+    engine::Routine CarSwitch(ButtonManager& task, bool sitting);
     engine::Routine FadeTask();
     engine::Routine HandleTaskItems(ButtonManager& task);
     engine::Routine TimelineTask(ButtonManager& task);

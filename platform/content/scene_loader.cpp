@@ -137,6 +137,17 @@ class LoadJob {
     }
 
     // Creates everything, binds references, runs the lifecycle (at the end of the batch).
+    // Builds what was read when it has no errors; otherwise hands the errors back, building
+    // nothing.
+    LoadResult Finish(bool shared) {
+        LoadResult result;
+        if (Errors().Empty())
+            Build(result, shared);
+        else
+            result.errors = Errors().Take();
+        return result;
+    }
+
     void Build(LoadResult& result, bool shared) {
         world_.BeginBatch();
         for (auto& r : roots_)
@@ -652,12 +663,7 @@ LoadResult SceneLoader::LoadFile(const fs::path& file) {
     LoadJob job(world_, limits_, filesRead_);
     job.AddFile(file, Role::Scene);
     job.Resolve();
-    LoadResult result;
-    if (job.Errors().Empty())
-        job.Build(result, false);
-    else
-        result.errors = job.Errors().Take();
-    return result;
+    return job.Finish(false);
 }
 
 LoadResult SceneLoader::LoadText(std::string_view text, const std::string& file,
@@ -665,12 +671,7 @@ LoadResult SceneLoader::LoadText(std::string_view text, const std::string& file,
     LoadJob job(world_, limits_, filesRead_);
     job.AddText(text, file, baseDir, Role::Scene);
     job.Resolve();
-    LoadResult result;
-    if (job.Errors().Empty())
-        job.Build(result, false);
-    else
-        result.errors = job.Errors().Take();
-    return result;
+    return job.Finish(false);
 }
 
 std::vector<ContentError> SceneLoader::CheckFile(const fs::path& file) {
@@ -706,12 +707,7 @@ LoadResult SceneLoader::LoadTemplateFolder(const fs::path& dir) {
     for (const fs::path& f : JsonFilesIn(dir))
         job.AddFile(f, Role::SharedTemplates);
     job.Resolve();
-    LoadResult result;
-    if (job.Errors().Empty())
-        job.Build(result, true);
-    else
-        result.errors = job.Errors().Take();
-    return result;
+    return job.Finish(true);
 }
 
 std::vector<ContentError> SceneLoader::CheckTemplateFolder(const fs::path& dir) {
