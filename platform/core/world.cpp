@@ -53,6 +53,18 @@ void World::Register(EngineObject& o) {
     o.id_ = objects_.Register(&o);
 }
 
+EngineObject* World::InstanceOf(const void* handle) const {
+    auto it = instances_.find(handle);
+    return it == instances_.end() ? nullptr : objects_.Resolve(it->second);
+}
+
+void World::SetInstance(const void* handle, EngineObject* object) {
+    if (object)
+        instances_[handle] = object->Id();
+    else
+        instances_.erase(handle);
+}
+
 // --- objects -----------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {

@@ -82,6 +82,11 @@ class World {
     void Destroy(Component& component);
     void KeepAcrossLoads(SceneObject& object);
 
+    // The objects that StaticInstance handles name in this world, by the handle's address. A
+    // destroyed object reads as null.
+    EngineObject* InstanceOf(const void* handle) const;
+    void SetInstance(const void* handle, EngineObject* object);
+
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
     SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
     // "/Root/Child/Leaf"; inactive objects included.
@@ -144,6 +149,7 @@ class World {
     std::vector<std::unique_ptr<Service>> serviceOrder_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::unordered_map<const void*, ObjectTable::Id> instances_;
     std::vector<Component*> update_, lateUpdate_, fixedUpdate_;
     bool listsDirty_ = false;
     std::vector<ObjectTable::Id> pendingStart_;
