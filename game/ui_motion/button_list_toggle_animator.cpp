@@ -31,7 +31,8 @@ engine::Routine ButtonListToggleAnimator::ActivateButtonsOneByOne() {
         button->GetTransform().SetLocalScale(scale * 0.5f);
         engine::Tweens& tweens = GetWorld().Get<engine::Tweens>();
         engine::Sequence pop = tweens.CreateSequence(button);
-        pop.Append(tweens.Scale(*button, scale * scaleUp, scaleDuration).SetEase(engine::Ease::OutBack));
+        pop.Append(
+            tweens.Scale(*button, scale * scaleUp, scaleDuration).SetEase(engine::Ease::OutBack));
         pop.Append(tweens.Scale(*button, scale, kSettleSeconds));
     }
 }

@@ -52,9 +52,8 @@ engine::Tween FlyAnimation::Animate() {
     if (!setUp) SetUpAnimation();
     StopRunningTweens();
     PlaceAtStart();
-    engine::Tween tween =
-        RectTransformUtilities::AnchoredPositionMove(*rectTransform, initialAnchoredPosition,
-                                                     Duration);
+    engine::Tween tween = RectTransformUtilities::AnchoredPositionMove(
+        *rectTransform, initialAnchoredPosition, Duration);
     tween.SetDelay(Delay).SetEase(TweenType).SetRealtime();
     return WithEvents(tween);
 }

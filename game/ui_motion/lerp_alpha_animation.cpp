@@ -23,14 +23,14 @@ engine::Tween LerpAlphaAnimation::Animate() {
     SetUpAnimation();
     StopRunningTweens();
     engine::Ref<engine::Image> target = image;
-    engine::Tween tween = GetTweens().Value<float>(
-        &Object(), initialAlpha, finalAlpha, Duration, [target](float alpha) {
-            if (engine::Image* i = target.Get()) {
-                glm::vec4 colour = i->Color();
-                colour.a = alpha;
-                i->SetColor(colour);
-            }
-        });
+    engine::Tween tween = GetTweens().Value<float>(&Object(), initialAlpha, finalAlpha, Duration,
+                                                   [target](float alpha) {
+                                                       if (engine::Image* i = target.Get()) {
+                                                           glm::vec4 colour = i->Color();
+                                                           colour.a = alpha;
+                                                           i->SetColor(colour);
+                                                       }
+                                                   });
     tween.SetDelay(Delay).SetEase(engine::Ease::Linear).SetRealtime();
     return WithEvents(tween);
 }

@@ -33,8 +33,8 @@ class MoveTween : public engine::Component {
     void OnStart() override;
     void OnDisable() override;
 
-    BOOST_DESCRIBE_CLASS(MoveTween, (), (EaseType, Delay, Time, Sposition, FPosition, loop, onstart),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(MoveTween, (),
+                         (EaseType, Delay, Time, Sposition, FPosition, loop, onstart), (), ())
 
   private:
     void StartMove();

@@ -47,8 +47,8 @@ class RotateAnimation : public engine::Component {
     void OnDisable() override;
 
     BOOST_DESCRIBE_CLASS(RotateAnimation, (),
-                         (objectToAnimate, initialRotation, finalRotation, duration, wait,
-                          easeType, loopType),
+                         (objectToAnimate, initialRotation, finalRotation, duration, wait, easeType,
+                          loopType),
                          (), ())
 
   private:

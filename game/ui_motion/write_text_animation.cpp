@@ -60,11 +60,11 @@ engine::Tween WriteTextAnimation::Animate() {
     SetUpAnimation();
     StopRunningTweens();
     engine::Ref<WriteTextAnimation> self(this);
-    engine::Tween tween = GetTweens().Value<float>(
-        &Object(), 0.0f, static_cast<float>(CodePoints(textToWrite)), Duration,
-        [self](float count) {
-            if (WriteTextAnimation* a = self.Get()) a->ShowTyped(count);
-        });
+    engine::Tween tween =
+        GetTweens().Value<float>(&Object(), 0.0f, static_cast<float>(CodePoints(textToWrite)),
+                                 Duration, [self](float count) {
+                                     if (WriteTextAnimation* a = self.Get()) a->ShowTyped(count);
+                                 });
     tween.SetDelay(Delay).SetEase(TweenType).SetRealtime();
     return WithEvents(tween);
 }
