@@ -18,6 +18,9 @@
 namespace game {
 
 class LinearSequence : public AnimationSequenceBase {
+  private:
+    bool SequenceSetUp = false;
+
   public:
     float Duration = 0.3f;  // seconds, for the whole sequence
     float Delay = 0.05f;    // seconds before the first animation
@@ -32,9 +35,6 @@ class LinearSequence : public AnimationSequenceBase {
                          (Duration, Delay, SetupSequence, AddAllChilds,
                           AddAllChildsIncludingSubChilds),
                          (), ())
-
-  private:
-    bool SequenceSetUp = false;
 };
 
 }  // namespace game

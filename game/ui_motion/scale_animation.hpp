@@ -24,6 +24,11 @@ namespace game {
 class ScaleAnimation : public UIAnimationBase {
   public:
     engine::Ease TweenType = engine::Ease::OutBack;
+
+  private:
+    glm::vec3 targetScale{1.0f};  // the resting scale
+
+  public:
     glm::vec3 startScale{0.0f};
     bool loop = false;
 
@@ -40,7 +45,6 @@ class ScaleAnimation : public UIAnimationBase {
   private:
     void TakeRestingScale();
 
-    glm::vec3 targetScale{1.0f};
     bool restingScaleTaken_ = false;
 };
 
