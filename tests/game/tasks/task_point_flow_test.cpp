@@ -15,7 +15,9 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/text.hpp"
 #include "task_point_fixture.hpp"
 
 using nlohmann::json;
@@ -184,6 +186,31 @@ TEST_F(TaskPointFlowTest, AfterTaskTurnsThePlayerAndRestartsTheOrbitCamera) {
     EXPECT_FALSE(orbit.IsTransitioning());
     EXPECT_NEAR(orbit.x, 135.0f, 0.5f);
     EXPECT_TRUE(ControlsOn());
+}
+
+TEST_F(TaskPointFlowTest, AButtonTaskSendsThePlayerToThePointThatShowsTheNextButton) {
+    json& level = Level(scene);
+    level["components"][0]["fields"]["TypeofControl"] = "button";
+    level["components"][1]["fields"]["buttons"] = {
+        {{"task", "None"},
+         {"endTask", "Control"},
+         {"nextPoint", "/Level/Point"},
+         {"nextButtonDelay", 0.1},
+         {"showText", true},
+         {"text", "Go to the sink"}},
+        {{"task", "None"}, {"showText", true}, {"text", "Wash the cup"}}};
+    level["children"][1]["active"] = false;
+    Point() = PointOf("button");
+    Begin();
+    EXPECT_TRUE(PanelShown());
+    ASSERT_TRUE(Obj("/UI/TaskPanel/TaskButton").GetComponent<engine::Button>()->Press());
+    StepFor(0.3);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(Active("/Level/Point"));
+    EXPECT_TRUE(ControlsOn());
+    ASSERT_TRUE(WalkIn());
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Obj("/UI/TaskPanel/Caption").GetComponent<engine::Text>()->GetText(), "Wash the cup");
 }
 
 TEST_F(TaskPointFlowTest, TheCarLeavePointHandsTheCarBackAndShowsTheNextButton) {

@@ -107,7 +107,9 @@ class TaskPointKindsTest : public TaskPointTest {
         probes.push_back({"complete", [this] { return Gm().LevelCompleted(); }});
         probes.push_back({"next point", [this] { return Active("/Level/NextPoint"); }});
         probes.push_back({"point", [this] { return Exists("/Level/Point"); }});
-        probes.push_back({"marker", [this] { return Exists("/Level/Point/Marker"); }});
+        probes.push_back({"marker", [this] {
+                              return Exists("/Level/Point/Marker") || Exists("/Level/Point/Glow");
+                          }});
         return probes;
     }
     // Walks in and checks every probe: those not named in `want` must not change, except that
