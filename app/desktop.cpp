@@ -8,11 +8,14 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "app/ad_overlay.hpp"
 #include "app/canvas_renderer.hpp"
 #include "app/gl_scene_renderer.hpp"
+#include "app/install_paths.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "game/sandbox/sandbox_pause.hpp"
 #include "platform/audio/audio.hpp"
@@ -29,7 +32,6 @@ constexpr int kPadSource = 7;  // input source id of the game controller
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kRightStickRate = 12.0f;  // "Mouse X"/"Mouse Y" units per frame at full tilt
 constexpr float kPadPerPixel = 0.1f;      // "Mouse X"/"Mouse Y" units per pixel of mouse drag
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::optional<engine::Key> KeyOf(SDL_Scancode sc) {
     using engine::Key;
@@ -101,13 +103,23 @@ struct Desktop::Impl {
 Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions& options,
-                                       std::string* error) {
+                                       std::string* error, bool* noDisplay) {
+    bool displayMissing = true;
     auto fail = [&](std::string why) -> std::unique_ptr<Desktop> {
         if (error) *error = std::move(why);
+        if (noDisplay) *noDisplay = displayMissing;
         return nullptr;
     };
+    std::string fontError;
+    const auto font =
+        options.font.empty() ? FindFont(ExecutablePath(), fontError) : std::optional(options.font);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
+    if (!font) {
+        displayMissing = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        return fail(fontError);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -132,7 +144,7 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     d->impl_->imgui = true;
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.Fonts->AddFontFromFileTTF(kFont, 48.0f);
+    io.Fonts->AddFontFromFileTTF(font->c_str(), 48.0f);
     ImGui_ImplSDL2_InitForOpenGL(d->impl_->window, d->impl_->gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
@@ -315,7 +327,7 @@ void Desktop::Draw() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool Desktop::WriteScreenshot(const std::filesystem::path& file) {
+bool Desktop::WriteScreenshot(const std::filesystem::path& file, std::string* error) {
     Draw();
     const glm::ivec2 size = DrawableSize();
     std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
@@ -324,10 +336,19 @@ bool Desktop::WriteScreenshot(const std::filesystem::path& file) {
     // GL rows run bottom-up; PNG rows top-down.
     const int stride = size.x * 4;
     const unsigned char* last = pixels.data() + static_cast<size_t>(size.y - 1) * stride;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    const bool ok = stbi_write_png(file.c_str(), size.x, size.y, 4, last, -stride) != 0;
-    if (!ok) world_.GetLog().Error("cannot write the screenshot {}", file.string());
-    return ok;
+    auto fail = [&](std::string why) {
+        world_.GetLog().Error("{}", why);
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec)
+        return fail("cannot write the screenshot " + file.string() + ": cannot make the folder " +
+                    file.parent_path().string() + ": " + ec.message());
+    if (stbi_write_png(file.c_str(), size.x, size.y, 4, last, -stride) == 0)
+        return fail("cannot write the screenshot " + file.string());
+    return true;
 }
 
 void Desktop::Present() {

@@ -3,8 +3,8 @@
 // from the active camera, the UI canvases on top (Dear ImGui draw lists), and keyboard, mouse,
 // touch and game controller fed into the World's input.
 // Lifecycle: Open() makes the window for one World and returns null (with the reason) where no
-// display can be opened; the Desktop owns the window, the GL context and the renderers, and must
-// be destroyed before its World.
+// display can be opened or no UI font found; the Desktop owns the window, the GL context and the
+// renderers, and must be destroyed before its World.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,12 +23,16 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;  // for tests: render without showing the window
     std::filesystem::path contentDir;
+    std::filesystem::path font;  // the UI font; empty: found as install_paths.hpp says
 };
 
 class Desktop {
   public:
+    // `noDisplay` tells the two failures apart: true when there is no display (or no window or
+    // GL context can be had on it), false when the display is there but the game cannot draw
+    // on it (no font).
     static std::unique_ptr<Desktop> Open(engine::World& world, const WindowOptions& options,
-                                         std::string* error);
+                                         std::string* error, bool* noDisplay = nullptr);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -39,8 +43,9 @@ class Desktop {
     // Draws the world into the back buffer; Present() shows it.
     void Draw();
     void Present();
-    // Draws the world and writes the picture as a PNG; false (with a log line) when it cannot.
-    bool WriteScreenshot(const std::filesystem::path& file);
+    // Draws the world and writes the picture as a PNG, making its folder; false (with a log
+    // line and the reason in `error`) when it cannot.
+    bool WriteScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
     glm::ivec2 DrawableSize() const;
     // The window lost focus (the game pauses while it is away).

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "app/desktop.hpp"
+#include "app/install_paths.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/pointer_picking.hpp"
@@ -59,7 +61,11 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
             ++frames;
         }
         if (capturing && world.GetTime().time + 1e-6 >= options.screenshotAt) {
-            if (!desktop.WriteScreenshot(options.screenshot)) return 1;
+            std::string error;
+            if (!desktop.WriteScreenshot(options.screenshot, &error)) {
+                out << fmt::format("hearthwick: {}\n", error);
+                return 1;
+            }
             out << fmt::format("screenshot of scene \"{}\" at {:.2f} s written to {}\n",
                                world.Scenes().ActiveSceneName(), world.GetTime().time,
                                options.screenshot.string());
@@ -80,7 +86,55 @@ bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDi
     return errors.empty() && world.Scenes().SceneCount() > 0;
 }
 
-int RunGame(const Options& options, std::ostream& out) {
+namespace {
+
+// Makes the folder of the screenshot before the game runs, so that a path that cannot be
+// written is refused at once instead of after the play.
+bool PrepareScreenshot(const std::filesystem::path& file, std::ostream& out) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            out << fmt::format(
+                "hearthwick: cannot write the screenshot {}: cannot make the folder "
+                "{}: {}\n",
+                file.string(), folder.string(), ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ContentFolder(const Options& options, std::ostream& out) {
+    if (!options.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.contentDir, ec)) {
+            out << fmt::format("hearthwick: the content folder {} does not exist\n",
+                               options.contentDir.string());
+            return std::nullopt;
+        }
+        return options.contentDir;
+    }
+    std::string error;
+    auto found = FindContentDir(ExecutablePath(), error);
+    if (!found)
+        out << fmt::format(
+            "hearthwick: cannot find the game's content: {}; name it with --content "
+            "DIR\n",
+            error);
+    return found;
+}
+
+int RunGame(const Options& given, std::ostream& out) {
+    Options options = given;
+    const auto content = ContentFolder(options, out);
+    if (!content) return 1;
+    options.contentDir = *content;
+    if (!options.screenshot.empty() && !PrepareScreenshot(options.screenshot, out)) return 1;
+
     engine::WorldOptions wo;
     wo.seed = options.seed;
     wo.dataDir = options.dataDir;
@@ -102,14 +156,25 @@ int RunGame(const Options& options, std::ostream& out) {
 
     std::unique_ptr<Desktop> desktop;
     if (!options.headless) {
-        WindowOptions wo2{options.width, options.height, options.fullscreen, false,
-                          options.contentDir};
+        WindowOptions wo2;
+        wo2.width = options.width;
+        wo2.height = options.height;
+        wo2.fullscreen = options.fullscreen;
+        wo2.contentDir = options.contentDir;
         std::string error;
-        desktop = Desktop::Open(world, wo2, &error);
-        if (!desktop && !options.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) {
+        bool noDisplay = false;
+        desktop = Desktop::Open(world, wo2, &error, &noDisplay);
+        if (!desktop && noDisplay && !options.screenshot.empty() &&
+            !std::getenv("SDL_VIDEODRIVER")) {
             // No display, but a picture was asked for: render without one.
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            desktop = Desktop::Open(world, wo2, &error);
+            desktop = Desktop::Open(world, wo2, &error, &noDisplay);
+        }
+        if (!desktop && !noDisplay) {
+            // There is a display, but the window cannot be made (no font, say): say so rather
+            // than play on without one.
+            out << fmt::format("hearthwick: cannot open the window: {}\n", error);
+            return 1;
         }
         if (!desktop) {
             if (!options.screenshot.empty()) {
@@ -128,8 +193,15 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         (parsed.exitCode == 0 ? out : err) << parsed.output;
         return parsed.exitCode;
     }
-    if (parsed.options->checkContent)
-        return engine::content::CheckContent(*parsed.options->checkContent, out) == 0 ? 0 : 1;
+    if (parsed.options->checkContent) {
+        std::filesystem::path dir = *parsed.options->checkContent;
+        if (dir.empty()) {
+            const auto content = ContentFolder(*parsed.options, out);
+            if (!content) return 1;
+            dir = *content;
+        }
+        return engine::content::CheckContent(dir, out) == 0 ? 0 : 1;
+    }
     return RunGame(*parsed.options, out);
 }
 

@@ -4,6 +4,7 @@
 // (real time, clamped), headless otherwise (a fixed 1/60 s per frame, as fast as it can or at
 // --speed).
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ namespace app {
 // Loads the assets and templates of `contentDir` and registers its scenes in build-index order;
 // false (with the errors in the log) when the content has errors.
 bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir);
+
+// The content folder to run: --content when given (it must exist), else the one found beside
+// the executable (install_paths.hpp). Nothing, with the reason written to `out`, when there is
+// none.
+std::optional<std::filesystem::path> ContentFolder(const Options& options, std::ostream& out);
 
 // Runs the game; returns the process exit code.
 int RunGame(const Options& options, std::ostream& out);

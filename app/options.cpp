@@ -1,11 +1,79 @@
 #include "app/options.hpp"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 namespace app {
+
+namespace {
+
+constexpr double kSlowest = 0.01;    // headless pacing: slower would wait for ages per frame
+constexpr double kFastest = 1000.0;  // faster is as good as unpaced
+constexpr int kSmallestWindow = 64, kLargestWindow = 16384;
+
+// Values of the command line, read strictly: the whole text is the number, or it is refused
+// with a short message that says what the option takes.
+struct Refusal {
+    std::string message;
+};
+
+template <class T>
+bool ReadWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && at == end && !text.empty();
+}
+
+long ReadFrames(const std::string& text) {
+    long n = 0;
+    if (!ReadWhole(text, n)) {
+        // A number too large for the counter is still a number: say what the range is.
+        const bool digits =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        throw Refusal{
+            digits ? fmt::format("--quit-after: {} frames is too many", text)
+                   : fmt::format("--quit-after takes a whole number of frames, not '{}'", text)};
+    }
+    if (n < 1) throw Refusal{fmt::format("--quit-after takes 1 frame or more, not {}", n)};
+    return n;
+}
+
+double ReadSeconds(const std::string& option, const std::string& text) {
+    double v = 0;
+    if (!ReadWhole(text, v) || !std::isfinite(v))
+        throw Refusal{fmt::format("{} takes a number of seconds, not '{}'", option, text)};
+    if (v < 0) throw Refusal{fmt::format("{} takes 0 seconds or more, not {}", option, text)};
+    return v;
+}
+
+double ReadSpeed(const std::string& text) {
+    double v = 0;
+    if (!ReadWhole(text, v) || !std::isfinite(v))
+        throw Refusal{fmt::format("--speed takes a number, not '{}'", text)};
+    if (v != 0 && (v < kSlowest || v > kFastest))
+        throw Refusal{fmt::format("--speed takes 0 (as fast as possible) or {} to {}, not {}",
+                                  kSlowest, kFastest, text)};
+    return v;
+}
+
+// "1280x720": two whole numbers and an 'x', nothing else.
+void ReadWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ReadWhole(text.substr(0, x), w) ||
+        !ReadWhole(text.substr(x + 1), h) || w < kSmallestWindow || h < kSmallestWindow ||
+        w > kLargestWindow || h > kLargestWindow)
+        throw Refusal{fmt::format("--windowed takes a size like 1280x720 ({} to {} each), not '{}'",
+                                  kSmallestWindow, kLargestWindow, text)};
+    width = w;
+    height = h;
+}
+
+}  // namespace
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -19,26 +87,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{"Hearthwick: a household simulation game", "hearthwick"};
     Options o;
     o.dataDir = DefaultDataDir();
-    long quitAfter = 0;
+    std::string quitAfter, speed, at;
     std::string dataDir = o.dataDir.string();
     cli.add_flag("--headless", o.headless, "Run without a window");
-    auto* quit = cli.add_option("--quit-after", quitAfter, "Quit after N frames")
-                     ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", dataDir, "Folder of the saved progress")->capture_default_str();
+    auto* quit = cli.add_option("--quit-after", quitAfter, "Quit after N frames (1 or more)");
+    auto* data = cli.add_option("--data-dir", dataDir, "Folder of the saved progress")
+                     ->capture_default_str();
     cli.add_option("--seed", o.seed, "Seed of the random source");
-    cli.add_option("--speed", o.speed,
-                   "Headless pacing: 0 runs as fast as possible, 1 in real time")
-        ->check(CLI::NonNegativeNumber);
+    auto* pace = cli.add_option(
+        "--speed", speed,
+        fmt::format("Headless pacing: 0 runs as fast as possible, 1 in real time ({} to {})",
+                    kSlowest, kFastest));
 
-    std::string screenshot, windowed, scene, checkDir;
+    std::string screenshot, windowed, scene, checkDir, contentDir;
     cli.add_option("--screenshot", screenshot, "Write a PNG of the window, then quit");
-    cli.add_option("--at", o.screenshotAt, "Seconds of play before the screenshot")
-        ->check(CLI::NonNegativeNumber);
+    auto* shotAt = cli.add_option("--at", at, "Seconds of play before the screenshot");
     auto* win = cli.add_option("--windowed", windowed, "Window size, e.g. 1280x720");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--scene", scene, "Open this scene instead of the first one");
-    std::string contentDir = (std::filesystem::path(HW_SOURCE_DIR) / "content").string();
-    cli.add_option("--content", contentDir, "Folder of the game's content")->capture_default_str();
+    cli.add_option("--content", contentDir,
+                   "Folder of the game's content (default: share/hearthwick/content of the "
+                   "installation, or content/ beside the executable)");
     auto* check = cli.add_option("--check-content", checkDir,
                                  "Check every scene and asset file (of DIR, default the content "
                                  "folder), report each error and exit")
@@ -56,25 +125,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         result.output = std::string("hearthwick: ") + e.what() + "\n\n" + cli.help();
         return result;
     }
-    if (*quit) o.quitAfterFrames = quitAfter;
+    try {
+        if (*quit) o.quitAfterFrames = ReadFrames(quitAfter);
+        if (*pace) o.speed = ReadSpeed(speed);
+        if (*shotAt) o.screenshotAt = ReadSeconds("--at", at);
+        if (*win) ReadWindowSize(windowed, o.width, o.height);
+        // Without a folder the store would keep the progress in memory and lose it on quit.
+        if (*data && dataDir.empty())
+            throw Refusal{"--data-dir needs a folder: without one no progress would be saved"};
+    } catch (const Refusal& r) {
+        result.exitCode = 2;
+        result.output = "hearthwick: " + r.message + " (see hearthwick --help)\n";
+        return result;
+    }
     o.dataDir = dataDir;
     o.screenshot = screenshot;
     o.scene = scene;
     o.contentDir = contentDir;
     if (*check) o.checkContent = checkDir.empty() ? o.contentDir : std::filesystem::path(checkDir);
-    if (*win) {
-        int w = 0, h = 0;
-        char x = 0;
-        if (std::sscanf(windowed.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
-            w < 64 || h < 64 || w > 16384 || h > 16384) {
-            result.exitCode = 2;
-            result.output = "hearthwick: --windowed takes a size like 1280x720, not '" + windowed +
-                            "'\n\n" + cli.help();
-            return result;
-        }
-        o.width = w;
-        o.height = h;
-    }
     result.options = o;
     return result;
 }

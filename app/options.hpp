@@ -1,6 +1,7 @@
 #pragma once
 // The command line of `hearthwick`: what the player or a test asked for. Parsing never exits the
-// process; the caller gets an exit code and the text to print.
+// process; the caller gets an exit code and the text to print. Values are read strictly (the
+// whole text is the value) and a wrong one is a one-line usage error, exit code 2.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,9 +20,10 @@ struct Options {
     double screenshotAt = 0.0;         // ... after this many seconds of game time, then quit
     int width = 1280, height = 720;    // --windowed WxH
     bool fullscreen = false;
-    std::string scene;  // open this scene instead of the first one
-    std::filesystem::path contentDir;
-    std::optional<std::filesystem::path> checkContent;  // --check-content [DIR]: check and exit
+    std::string scene;                 // open this scene instead of the first one
+    std::filesystem::path contentDir;  // --content; empty: found beside the executable
+    // --check-content [DIR]: check and exit (an empty DIR: the content folder)
+    std::optional<std::filesystem::path> checkContent;
 };
 
 struct ParseResult {

@@ -1,4 +1,5 @@
-// Fuzzes the WAV header reader, which reads sound files named by content.
+// Fuzzes the WAV header reader, which reads sound files named by content. The reader is given
+// the first 64 KiB of a file, as the loader reads it.
 #include <cstddef>
 #include <cstdint>
 #include <string>

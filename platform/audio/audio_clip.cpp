@@ -1,11 +1,9 @@
 #include "platform/audio/audio_clip.hpp"
 
-#include <fstream>
-#include <vector>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_path.hpp"
 #include "platform/core/assets.hpp"
 
 namespace engine {
@@ -25,7 +23,11 @@ constexpr size_t kMaxHeaderBytes = 1 << 16;  // chunks before "data" are small
     AssetKinds::Instance().Add(
         {"audioClip", typeid(AudioClip),
          [](const nlohmann::json& entry, const std::function<void(std::string)>& error)
-             -> std::shared_ptr<void> { return LoadAudioClip(entry, error); }});
+             -> std::shared_ptr<void> { return LoadAudioClip(entry, {}, error); },
+         [](const nlohmann::json& entry, const std::filesystem::path& contentDir,
+            const std::function<void(std::string)>& error) -> std::shared_ptr<void> {
+             return LoadAudioClip(entry, contentDir, error);
+         }});
     return true;
 }();
 
@@ -83,18 +85,13 @@ std::optional<WavInfo> ParseWavHeader(const uint8_t* data, size_t size, std::str
 }
 
 std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.generic_string();
-        return std::nullopt;
-    }
-    std::vector<uint8_t> head(kMaxHeaderBytes);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    return ParseWavHeader(head.data(), head.size(), error);
+    std::string head;
+    if (!content::ReadRegularFileHead(file, kMaxHeaderBytes, head, error)) return std::nullopt;
+    return ParseWavHeader(reinterpret_cast<const uint8_t*>(head.data()), head.size(), error);
 }
 
 std::shared_ptr<AudioClip> LoadAudioClip(const nlohmann::json& entry,
+                                         const std::filesystem::path& contentDir,
                                          const std::function<void(std::string)>& error) {
     if (!entry.is_object()) {
         error("expected an object");
@@ -129,21 +126,31 @@ std::shared_ptr<AudioClip> LoadAudioClip(const nlohmann::json& entry,
             ok = false;
         }
     }
-    if (ok && !haveLength) {
-        if (clip->file.empty()) {
-            error("needs a 'length' in seconds or a WAV 'file' to read it from");
-            return nullptr;
-        }
-        std::string why;
-        std::optional<WavInfo> info = ReadWavInfo(clip->file, why);
-        if (!info && std::filesystem::path(clip->file).is_relative())
-            info = ReadWavInfo(std::filesystem::path("content") / clip->file, why);
-        if (!info) {
-            error(fmt::format("no 'length', and the file '{}' gives none: {}", clip->file, why));
-            return nullptr;
-        }
-        clip->length = info->length;
+    if (!ok) return nullptr;
+    if (clip->file.empty()) {
+        if (haveLength) return clip;
+        error("needs a 'length' in seconds or a WAV 'file' to read it from");
+        return nullptr;
     }
+    // The file is checked whether or not it gives the length: the mixer plays it later.
+    const std::string written = clip->file;
+    if (contentDir.empty()) {
+        error(
+            fmt::format("the file '{}' cannot be found: this registry was read without its "
+                        "content folder",
+                        written));
+        return nullptr;
+    }
+    std::string why;
+    const auto resolved = content::ResolveInside(contentDir, contentDir, written, why);
+    std::optional<WavInfo> info;
+    if (resolved) info = ReadWavInfo(*resolved, why);
+    if (!info) {
+        error(fmt::format("the file '{}': {}", written, why));
+        return nullptr;
+    }
+    clip->file = resolved->generic_string();
+    if (!haveLength) clip->length = info->length;
     return ok ? clip : nullptr;
 }
 

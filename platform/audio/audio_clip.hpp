@@ -6,8 +6,9 @@
 //
 // Registry entry (content/assets/*.json), kind "audioClip":
 //   {"kind": "audioClip", "name": "Click", "length": 0.25, "file": "audio/click.wav"}
-// "length" may be left out when "file" names a readable WAV file: it is then read from the file's
-// header (the path is tried as written, then under content/).
+// "file" is relative to the content folder and must stay inside it (links followed); it must be
+// a regular file with a WAV header, whether or not "length" is given. "length" may be left out
+// when "file" is there: it is then read from the file's header.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +24,7 @@ namespace engine {
 struct AudioClip {
     std::string name;
     float length = 0.0f;  // seconds
-    std::string file;     // optional WAV file, as written in the registry
+    std::string file;     // the WAV file, resolved inside the content folder; empty for none
 };
 
 // The format of a PCM WAV file, read from its header.
@@ -40,8 +41,10 @@ struct WavInfo {
 std::optional<WavInfo> ParseWavHeader(const uint8_t* data, size_t size, std::string& error);
 std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& file, std::string& error);
 
-// The loader of the "audioClip" asset kind; reports each problem through `error`.
+// The loader of the "audioClip" asset kind; reports each problem through `error`. A "file"
+// resolves inside `contentDir` (an entry read without a content folder can name none).
 std::shared_ptr<AudioClip> LoadAudioClip(const nlohmann::json& entry,
+                                         const std::filesystem::path& contentDir,
                                          const std::function<void(std::string)>& error);
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "platform/content/asset_registry.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_path.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/core/world.hpp"
@@ -18,7 +17,8 @@ namespace {
 constexpr int kMaxDepth = 128;
 constexpr size_t kMaxBytes = 32u << 20;
 
-void ReadRegistry(World& world, const json& doc, const std::string& file, ErrorList& errors) {
+void ReadRegistry(World& world, const json& doc, const std::string& file,
+                  const fs::path& contentDir, ErrorList& errors) {
     Assets& assets = world.Get<Assets>();
     const JsonPlace top;
     auto error = [&](const JsonPlace& at, std::string message) {
@@ -70,10 +70,12 @@ void ReadRegistry(World& world, const json& doc, const std::string& file, ErrorL
         bool failed = false;
         std::shared_ptr<void> data;
         try {
-            data = kind->load(entry, [&](std::string message) {
+            auto report = [&](std::string message) {
                 failed = true;
                 error(at, fmt::format("{} '{}': {}", kind->name, n, message));
-            });
+            };
+            data = kind->loadFrom ? kind->loadFrom(entry, contentDir, report)
+                                  : kind->load(entry, report);
         } catch (const std::exception& e) {
             failed = true;
             error(at, fmt::format("{} '{}' could not be read: {}", kind->name, n, e.what()));
@@ -104,33 +106,28 @@ bool ReadAssetRecord(const ValueSchema& schema, void* record, const json& entry,
 }
 
 std::vector<ContentError> LoadAssetText(World& world, std::string_view text,
-                                        const std::string& file) {
+                                        const std::string& file, const fs::path& contentDir) {
     ErrorList errors;
     json doc;
-    if (ParseJson(text, file, kMaxDepth, errors, doc)) ReadRegistry(world, doc, file, errors);
+    if (ParseJson(text, file, kMaxDepth, errors, doc))
+        ReadRegistry(world, doc, file, contentDir, errors);
     return errors.Take();
 }
 
-std::vector<ContentError> LoadAssetFile(World& world, const fs::path& file) {
+std::vector<ContentError> LoadAssetFile(World& world, const fs::path& file,
+                                        const fs::path& contentDir) {
     const std::string label = file.lexically_normal().generic_string();
     std::string text, why;
     if (!ReadTextFile(file, kMaxBytes, text, why)) return {{label, "", "", "", "", why}};
-    return LoadAssetText(world, text, label);
+    return LoadAssetText(world, text, label, contentDir);
 }
 
-std::vector<ContentError> LoadAssetFolder(World& world, const fs::path& dir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    std::vector<ContentError> all;
-    for (const fs::path& f : files) {
-        auto errors = LoadAssetFile(world, f);
-        all.insert(all.end(), errors.begin(), errors.end());
-    }
-    return all;
+std::vector<ContentError> LoadAssetFolder(World& world, const fs::path& dir,
+                                          const fs::path& contentDir) {
+    ErrorList errors;
+    for (const fs::path& f : JsonFilesIn(dir, errors))
+        errors.Append(LoadAssetFile(world, f, contentDir));
+    return errors.Take();
 }
 
 }  // namespace engine::content

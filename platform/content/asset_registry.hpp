@@ -7,7 +7,8 @@
 //   ]}
 //
 // Each entry's "kind" picks a registered AssetKind (platform/core/assets.hpp) whose loader reads
-// the entry (the whole object, "kind" and "name" included) and returns the asset's data, which is
+// the entry (the whole object, "kind" and "name" included; kinds that name files also get the
+// content folder) and returns the asset's data, which is
 // added to the World's Assets service under the entry's name. A name is unique within its kind.
 // Errors (unknown kinds, missing names, duplicates, the loader's own complaints) are collected
 // with the file and the entry's JSON pointer; a broken entry is skipped, the others load.
@@ -34,10 +35,15 @@ class World;
 
 namespace engine::content {
 
-std::vector<ContentError> LoadAssetFolder(World& world, const std::filesystem::path& dir);
-std::vector<ContentError> LoadAssetFile(World& world, const std::filesystem::path& file);
+// `contentDir` is the content folder the registry belongs to: the files that entries name (a
+// sound's WAV file) resolve inside it. A registry read without one can name no such files.
+std::vector<ContentError> LoadAssetFolder(World& world, const std::filesystem::path& dir,
+                                          const std::filesystem::path& contentDir);
+std::vector<ContentError> LoadAssetFile(World& world, const std::filesystem::path& file,
+                                        const std::filesystem::path& contentDir = {});
 std::vector<ContentError> LoadAssetText(World& world, std::string_view text,
-                                        const std::string& file = "<text>");
+                                        const std::string& file = "<text>",
+                                        const std::filesystem::path& contentDir = {});
 
 // Reads a registry entry into a described record; false when there were errors (each reported).
 bool ReadAssetRecord(const ValueSchema& schema, void* record, const nlohmann::json& entry,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_registry.hpp"
+#include "platform/content/content_path.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -32,6 +33,15 @@ fs::path SceneFile(const fs::path& contentDir, const std::string& name) {
     return contentDir / "scenes" / (name + ".json");
 }
 
+// Why a scene file cannot be read (empty when it can): it must lie inside the scenes folder with
+// its links followed.
+std::string SceneFileProblem(const fs::path& scenesDir, const fs::path& file) {
+    if (!LiesInside(scenesDir, file))
+        return fmt::format("a link that leads out of the folder {}",
+                           scenesDir.lexically_normal().generic_string());
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> ReadBuildList(const fs::path& contentDir, ErrorList& errors) {
@@ -42,6 +52,11 @@ std::vector<std::string> ReadBuildList(const fs::path& contentDir, ErrorList& er
         errors.Add({label, "", "", "", "", why});
         return {};
     }
+    return ParseBuildList(text, label, errors);
+}
+
+std::vector<std::string> ParseBuildList(std::string_view text, const std::string& label,
+                                        ErrorList& errors) {
     json doc;
     if (!ParseJson(text, label, 16, errors, doc)) return {};
     const JsonPlace top;
@@ -58,6 +73,12 @@ std::vector<std::string> ReadBuildList(const fs::path& contentDir, ErrorList& er
         errors.Add({label, "/scenes", "", "", "", "expected \"scenes\": an array of scene names"});
         return {};
     }
+    // The game opens the first scene of the list: without one there is no game to start.
+    if (scenes->empty()) {
+        errors.Add({label, "/scenes", "", "", "",
+                    "the build lists no scenes (the first one is where the game starts)"});
+        return {};
+    }
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (size_t i = 0; i < scenes->size(); ++i) {
@@ -70,12 +91,14 @@ std::vector<std::string> ReadBuildList(const fs::path& contentDir, ErrorList& er
         const std::string& name = s.get_ref<const std::string&>();
         if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
             errors.Add({label, at, "", "", "",
-                        fmt::format("a scene name is a file name in scenes/, not '{}'", name)});
+                        fmt::format("a scene name is a file name in scenes/, not '{}'",
+                                    name.substr(0, 200))});
             continue;
         }
         if (!seen.insert(Lower(name)).second) {
             errors.Add({label, at, "", "", "",
-                        fmt::format("scene '{}' is listed twice (names ignore case)", name)});
+                        fmt::format("scene '{}' is listed twice (names ignore case)",
+                                    name.substr(0, 200))});
             continue;
         }
         names.push_back(name);
@@ -85,11 +108,15 @@ std::vector<std::string> ReadBuildList(const fs::path& contentDir, ErrorList& er
 
 std::vector<ContentError> RegisterContentScenes(World& world, const fs::path& contentDir) {
     ErrorList errors;
-    errors.Append(LoadAssetFolder(world, contentDir / "assets"));
+    errors.Append(LoadAssetFolder(world, contentDir / "assets", contentDir));
     errors.Append(SceneLoader(world).LoadTemplateFolder(contentDir / "templates").errors);
     for (const std::string& name : ReadBuildList(contentDir, errors)) {
         const fs::path file = SceneFile(contentDir, name);
-        world.Scenes().Register(name, [file](World& w) {
+        world.Scenes().Register(name, [file, scenes = contentDir / "scenes"](World& w) {
+            if (std::string why = SceneFileProblem(scenes, file); !why.empty()) {
+                w.GetLog().Error("{}: {}", file.lexically_normal().generic_string(), why);
+                return false;
+            }
             LoadResult r = LoadSceneFile(w, file);
             for (const ContentError& e : r.errors)
                 w.GetLog().Error("{}", e.ToString());
@@ -102,37 +129,50 @@ std::vector<ContentError> RegisterContentScenes(World& world, const fs::path& co
 }
 
 int CheckContent(const fs::path& contentDir, std::ostream& report) {
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) {
+        report << fmt::format("content check: {} is not a content folder ({})\n",
+                              contentDir.generic_string(),
+                              fs::exists(contentDir, ec) ? "not a folder" : "it does not exist");
+        return 1;
+    }
     WorldOptions options;
     options.logToStderr = false;
     World world(options);
     ErrorList errors(100000);
     std::set<std::string> checked;
 
-    errors.Append(LoadAssetFolder(world, contentDir / "assets"));
+    errors.Append(LoadAssetFolder(world, contentDir / "assets", contentDir));
     SceneLoader loader(world);
     // Templates are built (inactive: no component runs) so scenes can refer to them.
     errors.Append(loader.LoadTemplateFolder(contentDir / "templates").errors);
     for (auto& f : loader.FilesRead())
         checked.insert(f);
 
+    const fs::path scenesDir = contentDir / "scenes";
+    const std::string buildLabel = (contentDir / "build.json").lexically_normal().generic_string();
     const std::vector<std::string> build = ReadBuildList(contentDir, errors);
     for (const std::string& name : build) {
-        std::error_code ec;
-        if (!fs::is_regular_file(SceneFile(contentDir, name), ec))
-            errors.Add(
-                {(contentDir / "build.json").lexically_normal().generic_string(), "/scenes", "", "",
-                 "",
-                 fmt::format("scene '{}' has no file {}", name,
-                             SceneFile(contentDir, name).lexically_normal().generic_string())});
+        const fs::path file = SceneFile(contentDir, name);
+        if (!fs::is_regular_file(file, ec))
+            errors.Add({buildLabel, "/scenes", "", "", "",
+                        fmt::format("scene '{}' has no file {}", name,
+                                    file.lexically_normal().generic_string())});
     }
 
     // Every scene file, listed in the build or not; subfolders hold included files.
     std::vector<fs::path> scenes, others;
-    std::error_code ec;
-    const fs::path scenesDir = contentDir / "scenes";
     for (auto it = fs::recursive_directory_iterator(scenesDir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+        if (it->path().extension() != ".json") continue;
+        const std::string label = it->path().lexically_normal().generic_string();
+        if (std::string why = SceneFileProblem(scenesDir, it->path()); !why.empty()) {
+            errors.Add({label, "", "", "", "", why});
+            checked.insert(label);
+            continue;
+        }
+        std::error_code fec;
+        if (it->is_directory(fec)) continue;
         (it->path().parent_path() == scenesDir ? scenes : others).push_back(it->path());
     }
     std::sort(scenes.begin(), scenes.end());

@@ -14,6 +14,8 @@
 // drops a World of its own).
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/content_error.hpp"
@@ -24,8 +26,12 @@ class World;
 
 namespace engine::content {
 
-// Reads build.json: the scene names in build-index order (errors go to `errors`).
+// Reads build.json: the scene names in build-index order (errors go to `errors`). A list with
+// no scene is an error: the game starts with the first one.
 std::vector<std::string> ReadBuildList(const std::filesystem::path& contentDir, ErrorList& errors);
+// The same from the text of a build list; `label` names it in errors.
+std::vector<std::string> ParseBuildList(std::string_view text, const std::string& label,
+                                        ErrorList& errors);
 
 // Loads assets and shared templates and registers the scenes of build.json, in order. Returns
 // (and logs) the errors of the assets, templates and build list; scene files are read when
@@ -34,8 +40,9 @@ std::vector<ContentError> RegisterContentScenes(World& world,
                                                 const std::filesystem::path& contentDir);
 
 // Checks every file of the content folder: build.json, assets, templates, every scene (with its
-// includes) and that every other JSON file under scenes/ parses. Writes one line per error to
-// `report`, then a summary line. Returns the number of errors (0: clean).
+// includes) and that every other JSON file under scenes/ parses. A file that is a link leading
+// out of its folder is an error; a missing content folder is one error. Writes one line per error
+// to `report`, then a summary line. Returns the number of errors (0: clean).
 int CheckContent(const std::filesystem::path& contentDir, std::ostream& report);
 
 }  // namespace engine::content

@@ -1,44 +1,16 @@
 #include "platform/content/json_file.hpp"
 
-#include <fstream>
-#include <system_error>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/content/content_path.hpp"
 
 namespace engine::content {
 
 namespace fs = std::filesystem;
 
 bool ReadTextFile(const fs::path& file, size_t maxBytes, std::string& text, std::string& error) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) {
-        error = "file not found";
-        return false;
-    }
-    if (!fs::is_regular_file(status)) {
-        error = "not a regular file";
-        return false;
-    }
-    const auto size = fs::file_size(file, ec);
-    if (ec) {
-        error = "cannot read the file: " + ec.message();
-        return false;
-    }
-    if (size > maxBytes) {
-        error = fmt::format("the file is too large ({} bytes; at most {})", size, maxBytes);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    text.assign(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return true;
+    return ReadRegularFile(file, maxBytes, text, error);
 }
 
 std::string LineAndColumn(std::string_view text, size_t offset) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_path.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/templates.hpp"
@@ -54,6 +55,12 @@ struct FileCtx {
     int includeDepth = 0;
 };
 
+// A file read once per load: its parsed text (null when it could not be read or parsed) and size.
+struct Doc {
+    std::unique_ptr<json> value;
+    size_t bytes = 0;
+};
+
 // What a path names: an object of this load, or an object that exists in the World already
 // (a shared template).
 struct Target {
@@ -82,11 +89,14 @@ class LoadJob {
         const fs::path file = path.lexically_normal();
         if (root_.empty()) root_ = file.parent_path();
         const std::string label = file.generic_string();
-        const json* doc = Document(label, file, JsonPlace{}, label);
+        const std::string key = Key(file);
+        const Doc* doc = Document(label, key, file, JsonPlace{}, label);
         if (!doc) return;
-        stack_.push_back(label);
-        ReadDocument(*doc, FileCtx{label, file.parent_path(), 0}, role, roots_, "", 0);
+        stack_.push_back(key);
+        labels_.push_back(label);
+        ReadDocument(*doc->value, FileCtx{label, file.parent_path(), 0}, role, roots_, "", 0);
         stack_.pop_back();
+        labels_.pop_back();
     }
 
     void AddText(std::string_view text, const std::string& label, const fs::path& baseDir,
@@ -96,8 +106,10 @@ class LoadJob {
         json doc;
         if (!ParseJson(text, label, limits_.maxJsonDepth, errors_, doc)) return;
         stack_.push_back(label);
+        labels_.push_back(label);
         ReadDocument(doc, FileCtx{label, root_, 0}, role, roots_, "", 0);
         stack_.pop_back();
+        labels_.pop_back();
     }
 
     // Checks template names, then finds what every reference names.
@@ -190,13 +202,22 @@ class LoadJob {
         errors_.Add(std::move(e));
     }
 
+    // What identifies a file: its path with links followed, so that two spellings of one
+    // file are one file (for cycles and for reading it once).
+    static std::string Key(const fs::path& file) {
+        std::error_code ec;
+        const fs::path resolved = fs::weakly_canonical(file, ec);
+        return (ec ? file : resolved).generic_string();
+    }
+
     // Reads and parses a file once per load; null when it cannot be read (the error is added).
-    const json* Document(const std::string& label, const fs::path& file, const JsonPlace& from,
-                         const std::string& fromFile) {
-        if (auto it = docs_.find(label); it != docs_.end()) return it->second.get();
+    const Doc* Document(const std::string& label, const std::string& key, const fs::path& file,
+                        const JsonPlace& from, const std::string& fromFile) {
+        if (auto it = docs_.find(key); it != docs_.end())
+            return it->second.value ? &it->second : nullptr;
         files_.push_back(label);
         std::string text, why;
-        std::unique_ptr<json> doc;
+        Doc doc;
         if (!ReadTextFile(file, limits_.maxFileBytes, text, why)) {
             if (fromFile == label)
                 Error(label, "", "", "", "", why);
@@ -204,12 +225,13 @@ class LoadJob {
                 Error(fromFile, from.Pointer(), "", "", "",
                       fmt::format("cannot include {}: {}", label, why));
         } else {
-            doc = std::make_unique<json>();
-            if (!ParseJson(text, label, limits_.maxJsonDepth, errors_, *doc)) doc.reset();
+            doc.value = std::make_unique<json>();
+            doc.bytes = text.size();
+            if (!ParseJson(text, label, limits_.maxJsonDepth, errors_, *doc.value))
+                doc.value.reset();
         }
-        const json* p = doc.get();
-        docs_.emplace(label, std::move(doc));
-        return p;
+        const auto [it, fresh] = docs_.emplace(key, std::move(doc));
+        return it->second.value ? &it->second : nullptr;
     }
 
     void ReadDocument(const json& doc, const FileCtx& f, Role role,
@@ -304,16 +326,20 @@ class LoadJob {
         }
         const fs::path file = (f.dir / rel).lexically_normal();
         const fs::path inside = file.lexically_relative(root_);
-        if (inside.empty() || *inside.begin() == ".." || file.filename().empty()) {
+        // Checked on the text and again with links followed: a link inside the folder that
+        // points elsewhere leads out of it just the same.
+        if (inside.empty() || *inside.begin() == ".." || file.filename().empty() ||
+            !LiesInside(root_, file)) {
             Error(f, incAt, parentPath,
                   fmt::format("include {} leaves the scene's folder {}", Quoted(name),
                               root_.generic_string()));
             return;
         }
         const std::string label = file.generic_string();
-        if (std::find(stack_.begin(), stack_.end(), label) != stack_.end()) {
+        const std::string key = Key(file);
+        if (std::find(stack_.begin(), stack_.end(), key) != stack_.end()) {
             std::string chain;
-            for (auto& s : stack_)
+            for (auto& s : labels_)
                 chain += s + " -> ";
             Error(f, incAt, parentPath, fmt::format("include cycle: {}{}", chain, label));
             return;
@@ -323,12 +349,32 @@ class LoadJob {
                   fmt::format("includes nested deeper than {} files", limits_.maxIncludeDepth));
             return;
         }
-        const json* doc = Document(label, file, incAt, f.file);
+        // Every include reads its file again, so a few files that include each other many
+        // times would multiply: the includes of one load and the bytes they read are bounded.
+        if (++includes_ > limits_.maxIncludes) {
+            tooMany_ = true;
+            Error(f, incAt, parentPath,
+                  fmt::format("more than {} includes in one load (including {} once more)",
+                              limits_.maxIncludes, Quoted(name)));
+            return;
+        }
+        const Doc* doc = Document(label, key, file, incAt, f.file);
         if (!doc) return;
-        stack_.push_back(label);
-        ReadDocument(*doc, FileCtx{label, file.parent_path(), f.includeDepth + 1}, Role::Include,
-                     into, parentPath, depth);
+        includedBytes_ += doc->bytes;
+        if (includedBytes_ > limits_.maxIncludedBytes) {
+            tooMany_ = true;
+            Error(f, incAt, parentPath,
+                  fmt::format("includes read more than {} bytes in one load (including {} once "
+                              "more)",
+                              limits_.maxIncludedBytes, Quoted(name)));
+            return;
+        }
+        stack_.push_back(key);
+        labels_.push_back(label);
+        ReadDocument(*doc->value, FileCtx{label, file.parent_path(), f.includeDepth + 1},
+                     Role::Include, into, parentPath, depth);
         stack_.pop_back();
+        labels_.pop_back();
     }
 
     std::unique_ptr<ObjectSpec> ReadObject(const json& j, const JsonPlace& at, const FileCtx& f,
@@ -637,8 +683,9 @@ class LoadJob {
     const Assets* assets_;
     std::vector<std::string>& files_;
     fs::path root_;
-    std::vector<std::string> stack_;  // files being read, for include cycles
-    std::map<std::string, std::unique_ptr<json>> docs_;
+    std::vector<std::string> stack_;   // files being read (by Key), for include cycles
+    std::vector<std::string> labels_;  // the same files as named in errors
+    std::map<std::string, Doc> docs_;  // by Key
     std::vector<std::unique_ptr<ObjectSpec>> roots_;
     std::vector<std::unique_ptr<ObjectSpec>> templates_;
     std::vector<PendingRef> refs_;
@@ -652,7 +699,9 @@ class LoadJob {
                        std::unordered_map<std::string_view, std::pair<ObjectSpec*, int>>>
         names_;
     size_t objectCount_ = 0;
-    bool tooMany_ = false;
+    size_t includes_ = 0;
+    size_t includedBytes_ = 0;
+    bool tooMany_ = false;  // a limit on the work of the load is spent: read nothing more
 };
 
 }  // namespace
@@ -689,22 +738,9 @@ std::vector<ContentError> SceneLoader::CheckText(std::string_view text, const st
     return job.Errors().Take();
 }
 
-namespace {
-std::vector<fs::path> JsonFilesIn(const fs::path& dir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec))
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-}  // namespace
-
 LoadResult SceneLoader::LoadTemplateFolder(const fs::path& dir) {
     LoadJob job(world_, limits_, filesRead_);
-    for (const fs::path& f : JsonFilesIn(dir))
+    for (const fs::path& f : JsonFilesIn(dir, job.Errors()))
         job.AddFile(f, Role::SharedTemplates);
     job.Resolve();
     return job.Finish(true);
@@ -712,7 +748,7 @@ LoadResult SceneLoader::LoadTemplateFolder(const fs::path& dir) {
 
 std::vector<ContentError> SceneLoader::CheckTemplateFolder(const fs::path& dir) {
     LoadJob job(world_, limits_, filesRead_);
-    for (const fs::path& f : JsonFilesIn(dir))
+    for (const fs::path& f : JsonFilesIn(dir, job.Errors()))
         job.AddFile(f, Role::SharedTemplates);
     job.Resolve();
     return job.Errors().Take();

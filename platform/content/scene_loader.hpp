@@ -16,7 +16,8 @@
 // components with default fields. Field values follow field_codec.hpp. An entry
 // {"include": "path.json"} in an "objects" or "children" list puts the objects of another file
 // there; that file has the same form ("objects" and optionally "templates"). Include paths are
-// relative to the including file and must stay inside the folder of the scene file.
+// relative to the including file and must stay inside the folder of the scene file, also when
+// symbolic links are followed; only regular files are read.
 // References are absolute paths in the assembled scene ("/Levels/Level01/Start"), so they may
 // point into included subtrees; "/[Templates]/Coin" names a template. The field's type says which
 // component of the object is meant. A file refers only to objects of its own scene and to
@@ -25,10 +26,11 @@
 // Loading first reads every file and checks everything: malformed JSON, unknown keys, types,
 // fields, enum values and methods, wrong value types, paths that name no object (or more than
 // one), referenced objects without the component the field needs, include cycles, and limits on
-// nesting, includes and object counts. Every error is collected. Only when there is none does it
-// create the objects, in file order, parents before children, inside one World batch: fields are
-// set, references and events bound, and then the engine runs OnCreate and OnEnable of all of them
-// before any OnStart. A scene with errors creates nothing.
+// nesting, include depth, the number of includes and the bytes they read (a file included many
+// times is read each time), and object counts. Every error is collected. Only when there is none
+// does it create the objects, in file order, parents before children, inside one World batch:
+// fields are set, references and events bound, and then the engine runs OnCreate and OnEnable of
+// all of them before any OnStart. A scene with errors creates nothing.
 //
 // SceneLoader is a short-lived helper for one World; the objects it makes belong to the World.
 #include <filesystem>
@@ -48,6 +50,9 @@ namespace engine::content {
 struct LoadLimits {
     int maxJsonDepth = 128;      // nesting of arrays and objects in one file
     int maxIncludeDepth = 16;    // files including files
+    size_t maxIncludes = 10000;  // includes followed in one load, each time one is met
+    size_t maxIncludedBytes =
+        64u << 20;               // bytes of the files those includes read, counted each time
     int maxObjectDepth = 256;    // parents above an object
     size_t maxObjects = 200000;  // objects and templates of one load
     size_t maxFileBytes = 32u << 20;

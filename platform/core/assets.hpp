@@ -7,6 +7,7 @@
 //
 // Asset kinds register once, by name, with a loader from JSON (used for the registry files in
 // content/assets/); a loader reports problems through the error callback and returns null.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +55,13 @@ struct AssetKind {
     std::function<std::shared_ptr<void>(const nlohmann::json& entry,
                                         const std::function<void(std::string)>& error)>
         load;
+    // Kinds whose entries name files set this too: it is used instead of `load` and is given the
+    // content folder of the registry (empty when the registry was read from text), against
+    // which those files resolve.
+    std::function<std::shared_ptr<void>(const nlohmann::json& entry,
+                                        const std::filesystem::path& contentDir,
+                                        const std::function<void(std::string)>& error)>
+        loadFrom{};
 };
 
 class AssetKinds {

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.hpp"
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "support/world_fixture.hpp"
@@ -127,43 +131,9 @@ TEST_F(AudioTest, PlayOnAwakePlaysOnEachEnableAndADisabledSourceIsSilent) {
     EXPECT_EQ(audio.CountPlayed("Song"), 4u);
 }
 
-class AudioClipLoading : public ::testing::Test {
-  protected:
-    std::vector<std::string> errors;
-    std::shared_ptr<AudioClip> Load(const char* json) {
-        errors.clear();
-        return LoadAudioClip(nlohmann::json::parse(json),
-                             [&](std::string e) { errors.push_back(std::move(e)); });
-    }
-};
-
-TEST_F(AudioClipLoading, ReadsLengthAndFileAndNamesWhatIsWrong) {
-    auto clip = Load(R"({"kind": "audioClip", "name": "Click", "length": 0.25})");
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->name, "Click");
-    EXPECT_FLOAT_EQ(clip->length, 0.25f);
-
-    struct Bad {
-        const char* json;
-        const char* message;
-    };
-    const Bad bad[] = {
-        {R"({"name": "A"})", "needs a 'length'"},
-        {R"({"name": "A", "length": -1})", "'length' must be"},
-        {R"({"name": "A", "length": "long"})", "'length' must be"},
-        {R"({"name": "A", "length": 1, "volume": 2})", "unknown key 'volume'"},
-        {R"({"name": "A", "file": "missing.wav"})", "missing.wav"},
-    };
-    for (const Bad& b : bad) {
-        EXPECT_FALSE(Load(b.json)) << b.json;
-        ASSERT_EQ(errors.size(), 1u) << b.json;
-        EXPECT_NE(errors[0].find(b.message), std::string::npos) << errors[0];
-    }
-}
-
-TEST_F(AudioClipLoading, TakesTheLengthFromAWavFile) {
-    // 0.5 s of 16-bit stereo at 8000 Hz, with an extra chunk before the samples.
-    const uint32_t rate = 8000, channels = 2, bytes = rate * channels * 2 / 2;
+// 16-bit PCM: `seconds` of silence, with an odd-sized chunk before the samples.
+std::vector<uint8_t> Wav(uint32_t rate, uint32_t channels, double seconds) {
+    const auto bytes = static_cast<uint32_t>(rate * channels * 2 * seconds);
     std::vector<uint8_t> wav;
     auto put32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -180,10 +150,10 @@ TEST_F(AudioClipLoading, TakesTheLengthFromAWavFile) {
     tag("fmt ");
     put32(16);
     put16(1);
-    put16(channels);
+    put16(uint16_t(channels));
     put32(rate);
     put32(rate * channels * 2);
-    put16(channels * 2);
+    put16(uint16_t(channels * 2));
     put16(16);
     tag("LIST");
     put32(3);
@@ -191,17 +161,86 @@ TEST_F(AudioClipLoading, TakesTheLengthFromAWavFile) {
     tag("data");
     put32(bytes);
     wav.resize(wav.size() + bytes);
+    return wav;
+}
 
-    const auto path = std::filesystem::temp_directory_path() / "hearthwick_audio_test.wav";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(wav.data()), wav.size());
-    const std::string json = R"({"name": "Beep", "file": ")" + path.generic_string() + R"("})";
-    auto clip = Load(json.c_str());
-    std::filesystem::remove(path);
+// A content folder of its own (never the working directory), with sound files in audio/ and a
+// WAV file beside the folder.
+class AudioClipLoading : public ::testing::Test {
+  protected:
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("hearthwick-audio-" + std::to_string(::getpid()));
+    std::filesystem::path content = root / "content";
+    std::vector<std::string> errors;
+
+    AudioClipLoading() {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(content / "audio" / "folder.wav");
+        Write(content / "audio" / "beep.wav", Wav(8000, 2, 0.5));
+        Write(root / "outside.wav", Wav(8000, 1, 1.0));
+        std::ofstream(content / "audio" / "text.wav") << "not a sound";
+        std::filesystem::create_symlink(root / "outside.wav", content / "audio" / "away.wav");
+        ::mkfifo((content / "audio" / "pipe.wav").c_str(), 0600);
+    }
+    ~AudioClipLoading() override { std::filesystem::remove_all(root); }
+
+    static void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::shared_ptr<AudioClip> Load(const std::string& json,
+                                    const std::filesystem::path& dir = {}) {
+        errors.clear();
+        return LoadAudioClip(nlohmann::json::parse(json), dir,
+                             [&](std::string e) { errors.push_back(std::move(e)); });
+    }
+};
+
+TEST_F(AudioClipLoading, ReadsLengthAndFileAndNamesWhatIsWrong) {
+    auto clip = Load(R"({"kind": "audioClip", "name": "Click", "length": 0.25})");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "Click");
+    EXPECT_FLOAT_EQ(clip->length, 0.25f);
+
+    struct Bad {
+        std::string json;
+        const char* message;
+    };
+    // Every file is checked, also when the length is given: the mixer opens it later.
+    const std::string abs = (root / "outside.wav").string();
+    const Bad bad[] = {
+        {R"({"name": "A"})", "needs a 'length'"},
+        {R"({"name": "A", "length": -1})", "'length' must be"},
+        {R"({"name": "A", "length": "long"})", "'length' must be"},
+        {R"({"name": "A", "length": 1, "volume": 2})", "unknown key 'volume'"},
+        {R"({"name": "A", "file": "missing.wav"})", "'missing.wav' does not exist"},
+        {R"({"name": "A", "length": 1, "file": "audio/pipe.wav"})", "not a regular file"},
+        {R"({"name": "A", "length": 1, "file": "audio/folder.wav"})", "a folder, not a file"},
+        {R"({"name": "A", "length": 1, "file": "audio/text.wav"})", "not a RIFF/WAVE file"},
+        {R"({"name": "A", "length": 1, "file": "../outside.wav"})", "leads out of the folder"},
+        {R"({"name": "A", "length": 1, "file": "audio/away.wav"})", "leads out of the folder"},
+        {R"({"name": "A", "length": 1, "file": ")" + abs + R"("})", "is an absolute path"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(Load(b.json, content)) << b.json;
+        ASSERT_EQ(errors.size(), 1u) << b.json;
+        EXPECT_NE(errors[0].find(b.message), std::string::npos) << errors[0];
+    }
+    EXPECT_FALSE(Load(R"({"name": "A", "length": 1, "file": "audio/beep.wav"})"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("without its content folder"), std::string::npos) << errors[0];
+}
+
+TEST_F(AudioClipLoading, TakesTheLengthFromAWavFileOfTheContentFolder) {
+    auto clip = Load(R"({"name": "Beep", "file": "audio/beep.wav"})", content);
     ASSERT_TRUE(clip) << (errors.empty() ? "" : errors[0]);
     EXPECT_NEAR(clip->length, 0.5f, 1e-6f);
+    EXPECT_EQ(std::filesystem::path(clip->file),
+              std::filesystem::canonical(content / "audio" / "beep.wav"))
+        << "the mixer gets the resolved file, wherever the game runs from";
 
     std::string why;
+    const auto wav = Wav(8000, 2, 0.5);
     const uint8_t junk[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a'};
     EXPECT_FALSE(ParseWavHeader(junk, sizeof junk, why));
     EXPECT_FALSE(ParseWavHeader(wav.data(), 20, why)) << "a cut header";

@@ -230,4 +230,33 @@ TEST_F(SceneErrors, LimitsStopRunawayInput) {
     EXPECT_EQ(r.errors.back().message, "too many errors; the rest are not reported");
 }
 
+TEST_F(SceneErrors, IncludesAreBoundedInNumberAndInTheBytesTheyRead) {
+    ScratchDir dir;
+    std::string objects(400, ' ');
+    dir.Write("part.json", R"({"objects": [{"name": "P")" + objects + "}]}");
+    std::string many = R"({"objects": [)";
+    for (int i = 0; i < 20; ++i)
+        many += std::string(i ? "," : "") + R"({"name": "N)" + std::to_string(i) +
+                R"(", "children": [{"include": "part.json"}]})";
+    const auto scene = dir.Write("many.json", many + "]}");
+
+    LoadLimits limits;
+    limits.maxIncludes = 12;
+    LoadResult r = SceneLoader(world, limits).LoadFile(scene);
+    EXPECT_TRUE(HasError(r.errors, "more than 12 includes in one load",
+                         "/objects/12/children/0/include", "/N12"))
+        << r.Report();
+    EXPECT_EQ(r.errors.size(), 1u) << "the load stops there: " << r.Report();
+
+    limits = {};
+    limits.maxIncludedBytes = 4000;  // the part is about 420 bytes: the tenth include is too many
+    r = SceneLoader(world, limits).LoadFile(scene);
+    EXPECT_TRUE(HasError(r.errors, "includes read more than 4000 bytes in one load",
+                         "/objects/9/children/0/include"))
+        << r.Report();
+    EXPECT_TRUE(world.Roots().empty());
+
+    EXPECT_TRUE(SceneLoader(world).LoadFile(scene).Ok()) << "the default limits allow it";
+}
+
 }  // namespace

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "content_fixture.hpp"
@@ -9,6 +13,7 @@
 using namespace engine;
 using namespace engine::content;
 using namespace content_test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -98,6 +103,74 @@ TEST(CheckContent, ReportsEveryErrorOfEveryFile) {
           "look: unknown material asset 'Green'",
           "Loose.json:/objects/0/layer: object /L: expected a layer 0..31, got 99",
           "unused.json:line 1, column 2: malformed JSON", "content check: 6 errors in"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+TEST(CheckContent, AnIncludeFanOutIsStoppedByTheIncludeLimit) {
+    // Three files of 300 includes each would be read 300 * 300 * 300 times.
+    ContentFolder content;
+    auto fan = [](const std::string& next) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < 300; ++i)
+            text += std::string(i ? "," : "") + R"({"include": ")" + next + R"("})";
+        return text + "]}";
+    };
+    content.dir.Write("scenes/Fan.json", fan("fan/b.json"));
+    content.dir.Write("scenes/fan/b.json", fan("c.json"));
+    content.dir.Write("scenes/fan/c.json", R"({"objects": []})");
+    std::ostringstream report;
+    EXPECT_GT(CheckContent(content.dir.Path(), report), 0);
+    const std::string text = report.str();
+    EXPECT_NE(text.find("fan/b.json:/objects/"), std::string::npos) << text;
+    EXPECT_NE(text.find("more than 10000 includes in one load"), std::string::npos) << text;
+}
+
+TEST(CheckContent, ABuildListWithoutScenesOrAFolderThatIsNotThereIsAnError) {
+    ContentFolder content;
+    content.dir.Write("build.json", R"({"scenes": []})");
+    std::ostringstream report;
+    EXPECT_EQ(CheckContent(content.dir.Path(), report), 2) << "that and Broken.json's error";
+    EXPECT_NE(report.str().find("build.json:/scenes: the build lists no scenes"), std::string::npos)
+        << report.str();
+
+    World world;
+    const auto errors = RegisterContentScenes(world, content.dir.Path());
+    EXPECT_TRUE(HasError(errors, "the build lists no scenes", "/scenes")) << FormatErrors(errors);
+
+    std::ostringstream missing;
+    EXPECT_EQ(CheckContent(content.dir.Path() / "nowhere", missing), 1);
+    EXPECT_NE(missing.str().find("nowhere is not a content folder (it does not exist)"),
+              std::string::npos)
+        << missing.str();
+}
+
+TEST(CheckContent, FilesResolveInsideTheContentFolderAndOnlyRegularFilesAreRead) {
+    ContentFolder content;
+    const fs::path root = content.dir.Path();
+    const fs::path outside = root.parent_path() / (root.filename().string() + "-outside.json");
+    std::ofstream(outside) << R"({"objects": [{"name": "Elsewhere"}]})";
+    content.dir.Write("assets/sounds.json", R"({"assets": [
+        {"kind": "audioClip", "name": "Pipe", "length": 1, "file": "audio/pipe.wav"}]})");
+    fs::create_directories(root / "audio");
+    ASSERT_EQ(::mkfifo((root / "audio" / "pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((root / "scenes" / "Pipe.json").c_str(), 0600), 0);
+    fs::create_symlink(outside, root / "scenes" / "Linked.json");
+    content.dir.Write("scenes/Out.json",
+                      R"({"objects": [{"name": "A", "children": [{"include": "away/b.json"}]}]})");
+    fs::create_directories(root / "scenes" / "away");
+    fs::create_symlink(outside, root / "scenes" / "away" / "b.json");
+
+    std::ostringstream report;
+    const int errors = CheckContent(root, report);
+    fs::remove(outside);
+    const std::string text = report.str();
+    EXPECT_EQ(errors, 6) << text;  // the five below and Broken.json's
+    for (const char* expected :
+         {"sounds.json:/assets/0: audioClip 'Pipe': the file 'audio/pipe.wav': not a regular file",
+          "Pipe.json: not a regular file", "Linked.json: a link that leads out of the folder",
+          "away/b.json: a link that leads out of the folder",
+          "Out.json:/objects/0/children/0/include: object /A: include 'away/b.json' leaves the "
+          "scene's folder"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
