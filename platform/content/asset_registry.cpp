@@ -8,6 +8,7 @@
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/textures.hpp"
 
 namespace engine::content {
 
@@ -130,6 +131,7 @@ std::vector<ContentError> LoadAssetFolder(World& world, const fs::path& dir) {
         auto errors = LoadAssetFile(world, f);
         all.insert(all.end(), errors.begin(), errors.end());
     }
+    PreloadAssetTextures(world, dir);
     return all;
 }
 

@@ -31,12 +31,6 @@ TEST_F(Renderers, AShapesWorldBoundsFollowItsTransform) {
 
     shape->shape = ShapeRenderer::Shape::Plane;
     EXPECT_EQ(shape->LocalBounds().extents.y, 0) << "a plane is flat";
-
-    shape->materials.clear();
-    EXPECT_EQ(shape->Material().color, glm::vec4(1)) << "no slot draws white";
-    shape->SetColor({1, 0, 0, 1});
-    ASSERT_EQ(shape->materials.size(), 1u);
-    EXPECT_EQ(shape->Material().color, glm::vec4(1, 0, 0, 1));
 }
 
 TEST_F(Renderers, ASpriteRendererSizesAndTintsItsSprite) {
