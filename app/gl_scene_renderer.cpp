@@ -305,7 +305,8 @@ void GlSceneRenderer::BuildMeshes() {
 void GlSceneRenderer::UploadTextures(engine::World& world) {
     const engine::Textures& textures = world.Get<engine::Textures>();
     while (gpuTextures_.size() < textures.Count()) {
-        const engine::Image& image = textures.Get(static_cast<uint32_t>(gpuTextures_.size()));
+        const engine::TextureImage& image =
+            textures.Get(static_cast<uint32_t>(gpuTextures_.size()));
         unsigned tex = 0;
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -322,7 +323,7 @@ void GlSceneRenderer::UploadTextures(engine::World& world) {
 unsigned GlSceneRenderer::GpuTexture(engine::World& world, const std::string& file) {
     if (file.empty()) return 0;
     engine::Textures& textures = world.Get<engine::Textures>();
-    const engine::Image* image = textures.Find(file);
+    const engine::TextureImage* image = textures.Find(file);
     if (!image) {
         image = textures.Load(file);  // not read with its scene: read now (once)
         if (!image) return 0;

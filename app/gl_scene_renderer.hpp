@@ -83,7 +83,7 @@ class GlSceneRenderer {
         uLightDir_ = -1, uUseTexture_ = -1, uUseEmissionMap_ = -1, uLit_ = -1, uTexture_ = -1,
         uEmissionMapSampler_ = -1;
     Mesh meshes_[kMeshCount];
-    std::vector<unsigned> gpuTextures_;  // by Image::id
+    std::vector<unsigned> gpuTextures_;  // by TextureImage::id
     std::vector<Item> opaque_, blended_;
 };
 

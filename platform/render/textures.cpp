@@ -37,17 +37,17 @@ void Textures::SetContentFolder(const fs::path& dir) {
     folder_ = dir;
 }
 
-const Image* Textures::Find(std::string_view file) const {
+const TextureImage* Textures::Find(std::string_view file) const {
     auto it = byFile_.find(Key(file));
     return it == byFile_.end() || it->second < 0 ? nullptr : images_[it->second].get();
 }
 
-const Image* Textures::Load(std::string_view file) {
+const TextureImage* Textures::Load(std::string_view file) {
     if (file.empty()) return nullptr;
     const std::string key = Key(file);
     auto it = byFile_.find(key);
     if (it != byFile_.end()) return it->second < 0 ? nullptr : images_[it->second].get();
-    auto image = std::make_unique<Image>();
+    auto image = std::make_unique<TextureImage>();
     std::string why;
     if (!Read(key, *image, why)) {
         world_.GetLog().Error("texture {}: {}", key, why);
@@ -61,7 +61,7 @@ const Image* Textures::Load(std::string_view file) {
     return images_.back().get();
 }
 
-bool Textures::Read(const std::string& file, Image& image, std::string& why) const {
+bool Textures::Read(const std::string& file, TextureImage& image, std::string& why) const {
     if (folder_.empty()) {
         why = "there is no content folder to read it from";
         return false;

@@ -12,7 +12,7 @@
 //
 // Lifecycle: a World service made on first use (world.Get<engine::Textures>()); it owns the
 // pixels of every picture it read until the World ends, and never moves them. Renderers keep
-// their own GPU copies, keyed by Image::id (ids count up from 0 in reading order).
+// their own GPU copies, keyed by TextureImage::id (ids count up from 0 in reading order).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,7 +28,7 @@ namespace engine {
 class SceneObject;
 class World;
 
-struct Image {
+struct TextureImage {
     uint32_t id = 0;
     std::string file;  // as named, relative to the content folder
     int width = 0;
@@ -49,20 +49,20 @@ class Textures : public Service {
 
     // The picture of `file`, read and decoded now unless that was done before; null when it
     // cannot be read (logged the first time).
-    const Image* Load(std::string_view file);
+    const TextureImage* Load(std::string_view file);
     // The picture of `file` if it was read, without reading anything.
-    const Image* Find(std::string_view file) const;
+    const TextureImage* Find(std::string_view file) const;
 
     // Pictures read so far; Get(id) for id below Count().
     size_t Count() const { return images_.size(); }
-    const Image& Get(uint32_t id) const { return *images_[id]; }
+    const TextureImage& Get(uint32_t id) const { return *images_[id]; }
 
   private:
-    bool Read(const std::string& file, Image& image, std::string& why) const;
+    bool Read(const std::string& file, TextureImage& image, std::string& why) const;
 
     World& world_;
     std::filesystem::path folder_;
-    std::vector<std::unique_ptr<Image>> images_;
+    std::vector<std::unique_ptr<TextureImage>> images_;
     std::unordered_map<std::string, int> byFile_;  // index into images_, -1 for a failed file
 };
 

@@ -45,7 +45,7 @@ TEST_F(TextureFiles, AreReadWhenTheirAssetListAndTheirSceneLoad) {
     EXPECT_TRUE(content::LoadAssetFolder(world, content.Path() / "assets/").empty());
 
     Textures& textures = world.Get<Textures>();
-    const Image* checker = textures.Find("textures/checker.png");
+    const TextureImage* checker = textures.Find("textures/checker.png");
     ASSERT_TRUE(checker);
     EXPECT_EQ(glm::ivec2(checker->width, checker->height), glm::ivec2(4, 2));
     EXPECT_EQ(checker->rgba.size(), 4u * 2 * 4);
@@ -63,7 +63,7 @@ TEST_F(TextureFiles, AreReadWhenTheirAssetListAndTheirSceneLoad) {
     EXPECT_EQ(textures.Count(), 4u);
 
     // Asking again reads nothing new: same picture, same id.
-    const Image* again = textures.Load("textures/./checker.png");
+    const TextureImage* again = textures.Load("textures/./checker.png");
     EXPECT_EQ(again->id, checker->id);
     EXPECT_EQ(textures.Count(), 4u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
