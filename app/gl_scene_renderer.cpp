@@ -302,8 +302,7 @@ void GlSceneRenderer::BuildMeshes() {
     });
 }
 
-void GlSceneRenderer::UploadTextures(engine::World& world) {
-    const engine::Textures& textures = world.Get<engine::Textures>();
+void GlSceneRenderer::UploadTextures(const engine::Textures& textures) {
     while (gpuTextures_.size() < textures.Count()) {
         const engine::TextureImage& image =
             textures.Get(static_cast<uint32_t>(gpuTextures_.size()));
@@ -320,14 +319,13 @@ void GlSceneRenderer::UploadTextures(engine::World& world) {
     }
 }
 
-unsigned GlSceneRenderer::GpuTexture(engine::World& world, const std::string& file) {
+unsigned GlSceneRenderer::GpuTexture(engine::Textures& textures, const std::string& file) {
     if (file.empty()) return 0;
-    engine::Textures& textures = world.Get<engine::Textures>();
     const engine::TextureImage* image = textures.Find(file);
     if (!image) {
-        image = textures.Load(file);  // not read with its scene: read now (once)
+        image = textures.Load(file);  // not read with its scene: read now (a failure once)
         if (!image) return 0;
-        UploadTextures(world);
+        UploadTextures(textures);
     }
     return image->id < gpuTextures_.size() ? gpuTextures_[image->id] : 0;
 }
@@ -364,7 +362,7 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
     engine::Textures& textures = world.Get<engine::Textures>();
     if (textures.ContentFolder().empty() && !contentDir_.empty())
         textures.SetContentFolder(contentDir_);
-    UploadTextures(world);
+    UploadTextures(textures);
 
     // Opaque shapes first, then see-through ones and sprites from far to near.
     opaque_.clear();
@@ -426,9 +424,9 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
                     const engine::MaterialInstance& m =
                         slotCount ? *slots[std::min(k, slotCount - 1)] : white;
                     const unsigned tex =
-                        GpuTexture(world, m.mainTexture ? m.mainTexture->file : "");
+                        GpuTexture(textures, m.mainTexture ? m.mainTexture->file : "");
                     const unsigned glow =
-                        GpuTexture(world, m.emissionMap ? m.emissionMap->file : "");
+                        GpuTexture(textures, m.emissionMap ? m.emissionMap->file : "");
                     for (int p = 0; p < part.count; ++p)
                         add({static_cast<MeshId>(part.pieces[p].mesh), part.pieces[p].model,
                              m.color, m.emission, tex, glow, true, 0});
@@ -444,7 +442,7 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
                           glm::scale(world_, scale),
                           sr->FinalColor(),
                           glm::vec3(0),
-                          sr->sprite ? GpuTexture(world, sr->sprite->texture) : 0u,
+                          sr->sprite ? GpuTexture(textures, sr->sprite->texture) : 0u,
                           0u,
                           false,
                           0};

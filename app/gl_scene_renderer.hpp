@@ -15,12 +15,14 @@
 // it draws one World and owns its GL program, meshes and GPU textures. The log it is given must
 // outlive it.
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace engine {
 class Log;
+class Textures;
 class World;
 }  // namespace engine
 
@@ -72,8 +74,8 @@ class GlSceneRenderer {
 
     void BuildMeshes();
     // Copies the pictures read since the last call to the GPU.
-    void UploadTextures(engine::World& world);
-    unsigned GpuTexture(engine::World& world, const std::string& file);
+    void UploadTextures(const engine::Textures& textures);
+    unsigned GpuTexture(engine::Textures& textures, const std::string& file);
     void DrawItem(const Item& item);
 
     engine::Log& log_;

@@ -37,28 +37,38 @@ void Textures::SetContentFolder(const fs::path& dir) {
     folder_ = dir;
 }
 
+const int* Textures::Lookup(std::string_view file) const {
+    if (auto it = byFile_.find(file); it != byFile_.end()) return &it->second;
+    if (auto it = byFile_.find(Key(file)); it != byFile_.end()) return &it->second;
+    return nullptr;
+}
+
 const TextureImage* Textures::Find(std::string_view file) const {
-    auto it = byFile_.find(Key(file));
-    return it == byFile_.end() || it->second < 0 ? nullptr : images_[it->second].get();
+    const int* index = Lookup(file);
+    return !index || *index < 0 ? nullptr : images_[*index].get();
 }
 
 const TextureImage* Textures::Load(std::string_view file) {
     if (file.empty()) return nullptr;
-    const std::string key = Key(file);
-    auto it = byFile_.find(key);
-    if (it != byFile_.end()) return it->second < 0 ? nullptr : images_[it->second].get();
-    auto image = std::make_unique<TextureImage>();
-    std::string why;
-    if (!Read(key, *image, why)) {
-        world_.GetLog().Error("texture {}: {}", key, why);
-        byFile_.emplace(key, -1);
-        return nullptr;
+    int index = -1;
+    if (const int* known = Lookup(file)) {
+        index = *known;
+    } else {
+        const std::string key = Key(file);
+        auto image = std::make_unique<TextureImage>();
+        std::string why;
+        if (Read(key, *image, why)) {
+            index = static_cast<int>(images_.size());
+            image->id = static_cast<uint32_t>(index);
+            image->file = key;
+            images_.push_back(std::move(image));
+        } else {
+            world_.GetLog().Error("texture {}: {}", key, why);
+        }
+        byFile_.emplace(key, index);
     }
-    image->id = static_cast<uint32_t>(images_.size());
-    image->file = key;
-    byFile_.emplace(key, static_cast<int>(images_.size()));
-    images_.push_back(std::move(image));
-    return images_.back().get();
+    byFile_.emplace(std::string(file), index);  // the name as asked for, when it differs
+    return index < 0 ? nullptr : images_[index].get();
 }
 
 bool Textures::Read(const std::string& file, TextureImage& image, std::string& why) const {

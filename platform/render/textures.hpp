@@ -58,12 +58,21 @@ class Textures : public Service {
     const TextureImage& Get(uint32_t id) const { return *images_[id]; }
 
   private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Index into images_ (-1: the file failed) by normalised name, and by each name it was asked
+    // for, so that a renderer's lookups every frame are one hash probe.
+    using Index = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
+    const int* Lookup(std::string_view file) const;
     bool Read(const std::string& file, TextureImage& image, std::string& why) const;
 
     World& world_;
     std::filesystem::path folder_;
     std::vector<std::unique_ptr<TextureImage>> images_;
-    std::unordered_map<std::string, int> byFile_;  // index into images_, -1 for a failed file
+    Index byFile_;
 };
 
 // Reads the pictures of every texture asset and every sprite of the World's Assets. Called when
