@@ -98,6 +98,7 @@ struct Desktop::Impl {
     glm::vec2 rightStick{0.0f};
     bool padDrag = false;  // a mouse drag that began off the UI turns the camera like the touch pad
     glm::vec2 lastMouse{0.0f};
+    std::optional<int> sleepTimeout;  // the Screen setting last applied to the screen saver
 };
 
 Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
@@ -148,7 +149,7 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     ImGui_ImplSDL2_InitForOpenGL(d->impl_->window, d->impl_->gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
-    d->impl_->scene = std::make_unique<GlSceneRenderer>(options.contentDir);
+    d->impl_->scene = std::make_unique<GlSceneRenderer>(world.GetLog(), options.contentDir);
     d->impl_->canvas = std::make_unique<CanvasRenderer>(options.contentDir);
     world.Get<engine::Screen>().SetSize(glm::vec2(d->DrawableSize()));
     std::string audioError;
@@ -307,6 +308,15 @@ bool Desktop::PumpEvents() {
             default:
                 break;
         }
+    }
+    // The screen saver stays off exactly while the game asks the screen never to sleep.
+    if (const int sleep = world_.Get<engine::Screen>().SleepTimeout();
+        impl_->sleepTimeout != sleep) {
+        impl_->sleepTimeout = sleep;
+        if (sleep == engine::Screen::kNeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
     }
     // The right stick turns the camera like a mouse drag on the touch pad.
     if (impl_->rightStick != glm::vec2(0.0f)) {

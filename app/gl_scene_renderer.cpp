@@ -3,19 +3,23 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "platform/render/textures.hpp"
 
 namespace app {
 
@@ -44,8 +48,10 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform int uUseTexture;
+uniform int uUseEmissionMap;
 uniform int uLit;
 uniform sampler2D uTexture;
+uniform sampler2D uEmissionMap;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
@@ -55,7 +61,9 @@ void main() {
         vec3 n = normalize(vNormal);
         light = 0.45 + 0.65 * max(dot(n, -uLightDir), 0.0);
     }
-    fragColor = vec4(base.rgb * light + uEmission, base.a);
+    vec3 glow = uEmission;
+    if (uUseEmissionMap == 1) glow *= texture(uEmissionMap, vUv).rgb;
+    fragColor = vec4(base.rgb * light + glow, base.a);
 }
 )";
 
@@ -63,13 +71,6 @@ struct Vertex {
     glm::vec3 pos, normal;
     glm::vec2 uv;
 };
-
-unsigned Compile(GLenum kind, const char* source) {
-    const unsigned s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    return s;
-}
 
 void AddQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 c, glm::vec3 u,
              glm::vec3 w, glm::vec3 n) {
@@ -104,7 +105,8 @@ void AddSphere(std::vector<Vertex>& v, std::vector<unsigned>& idx, float fromLat
         }
 }
 
-void AddCylinder(std::vector<Vertex>& v, std::vector<unsigned>& idx) {
+// The round side of a cylinder of diameter 1 and height 1 standing on local Y.
+void AddCylinderSide(std::vector<Vertex>& v, std::vector<unsigned>& idx) {
     constexpr int kSeg = 24;
     const auto base = static_cast<unsigned>(v.size());
     for (int s = 0; s <= kSeg; ++s) {
@@ -118,6 +120,11 @@ void AddCylinder(std::vector<Vertex>& v, std::vector<unsigned>& idx) {
         for (unsigned i : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
             idx.push_back(i);
     }
+}
+
+// The two discs that close that cylinder.
+void AddCylinderEnds(std::vector<Vertex>& v, std::vector<unsigned>& idx) {
+    constexpr int kSeg = 24;
     for (float y : {-0.5f, 0.5f}) {
         const auto centre = static_cast<unsigned>(v.size());
         const glm::vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
@@ -158,6 +165,17 @@ void Upload(unsigned& vao, unsigned& vbo, unsigned& ibo, int& count, const std::
     count = static_cast<int>(idx.size());
 }
 
+// One part of a shape: the meshes that make it up (a capsule's caps are two) and where each goes.
+struct Part {
+    struct Piece {
+        int mesh;
+        glm::mat4 model;
+    };
+    std::array<Piece, 2> pieces{};
+    int count = 0;
+    void Add(int mesh, const glm::mat4& model) { pieces[count++] = {mesh, model}; }
+};
+
 template <class F>
 void ForEachActive(const engine::SceneObject& o, F&& f) {
     if (!o.ActiveSelf()) return;
@@ -166,26 +184,77 @@ void ForEachActive(const engine::SceneObject& o, F&& f) {
         ForEachActive(*ch, f);
 }
 
+std::string ShaderLog(unsigned object, bool program) {
+    GLint length = 0;
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    text.resize(std::strlen(text.c_str()));
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text.empty() ? "no message from the driver" : text;
+}
+
+unsigned Compile(engine::Log& log, const char* name, const char* stage, GLenum kind,
+                 const char* source) {
+    const unsigned s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return s;
+    log.Error("shader {} ({} stage) does not compile: {}", name, stage, ShaderLog(s, false));
+    glDeleteShader(s);
+    return 0;
+}
+
 }  // namespace
 
-GlSceneRenderer::GlSceneRenderer(std::filesystem::path contentDir)
-    : contentDir_(std::move(contentDir)) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+unsigned GlSceneRenderer::BuildProgram(engine::Log& log, const char* name, const char* vertexSource,
+                                       const char* fragmentSource) {
+    const unsigned vs = Compile(log, name, "vertex", GL_VERTEX_SHADER, vertexSource);
+    const unsigned fs = Compile(log, name, "fragment", GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uNormal_ = glGetUniformLocation(program_, "uNormal");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uEmission_ = glGetUniformLocation(program_, "uEmission");
-    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-    uUseTexture_ = glGetUniformLocation(program_, "uUseTexture");
-    uLit_ = glGetUniformLocation(program_, "uLit");
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    log.Error("shader {} does not link: {}", name, ShaderLog(program, true));
+    glDeleteProgram(program);
+    return 0;
+}
+
+GlSceneRenderer::GlSceneRenderer(engine::Log& log, std::filesystem::path contentDir)
+    : log_(log), contentDir_(std::move(contentDir)) {
+    program_ = BuildProgram(log_, "scene (app/gl_scene_renderer.cpp)", kVertex, kFragment);
+    if (program_) {
+        uModel_ = glGetUniformLocation(program_, "uModel");
+        uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+        uNormal_ = glGetUniformLocation(program_, "uNormal");
+        uColor_ = glGetUniformLocation(program_, "uColor");
+        uEmission_ = glGetUniformLocation(program_, "uEmission");
+        uLightDir_ = glGetUniformLocation(program_, "uLightDir");
+        uUseTexture_ = glGetUniformLocation(program_, "uUseTexture");
+        uUseEmissionMap_ = glGetUniformLocation(program_, "uUseEmissionMap");
+        uLit_ = glGetUniformLocation(program_, "uLit");
+        uTexture_ = glGetUniformLocation(program_, "uTexture");
+        uEmissionMapSampler_ = glGetUniformLocation(program_, "uEmissionMap");
+    }
     BuildMeshes();
 }
 
@@ -195,9 +264,9 @@ GlSceneRenderer::~GlSceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (auto& [name, tex] : textures_)
+    for (unsigned tex : gpuTextures_)
         if (tex) glDeleteTextures(1, &tex);
-    glDeleteProgram(program_);
+    if (program_) glDeleteProgram(program_);
 }
 
 void GlSceneRenderer::BuildMeshes() {
@@ -208,20 +277,23 @@ void GlSceneRenderer::BuildMeshes() {
         Mesh& m = meshes_[id];
         Upload(m.vao, m.vbo, m.ibo, m.indexCount, v, idx);
     };
-    build(kBox, [](auto& v, auto& idx) {
-        const glm::vec3 X{0.5f, 0, 0}, Y{0, 0.5f, 0}, Z{0, 0, 0.5f};
+    const glm::vec3 X{0.5f, 0, 0}, Y{0, 0.5f, 0}, Z{0, 0, 0.5f};
+    build(kBoxSides, [&](auto& v, auto& idx) {
         AddQuad(v, idx, X, Z, Y, {1, 0, 0});
         AddQuad(v, idx, -X, Z, Y, {-1, 0, 0});
-        AddQuad(v, idx, Y, X, Z, {0, 1, 0});
-        AddQuad(v, idx, -Y, X, Z, {0, -1, 0});
         AddQuad(v, idx, Z, X, Y, {0, 0, 1});
         AddQuad(v, idx, -Z, X, Y, {0, 0, -1});
+    });
+    build(kBoxEnds, [&](auto& v, auto& idx) {
+        AddQuad(v, idx, Y, X, Z, {0, 1, 0});
+        AddQuad(v, idx, -Y, X, Z, {0, -1, 0});
     });
     build(kSphere, [](auto& v, auto& idx) {
         AddSphere(v, idx, -glm::half_pi<float>(), glm::half_pi<float>());
     });
     build(kHemisphere, [](auto& v, auto& idx) { AddSphere(v, idx, 0.0f, glm::half_pi<float>()); });
-    build(kCylinder, [](auto& v, auto& idx) { AddCylinder(v, idx); });
+    build(kCylinderSide, [](auto& v, auto& idx) { AddCylinderSide(v, idx); });
+    build(kCylinderEnds, [](auto& v, auto& idx) { AddCylinderEnds(v, idx); });
     build(kPlane, [](auto& v, auto& idx) {
         AddQuad(v, idx, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
     });
@@ -230,40 +302,53 @@ void GlSceneRenderer::BuildMeshes() {
     });
 }
 
-unsigned GlSceneRenderer::Texture(const std::string& name) {
-    if (name.empty()) return 0;
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    unsigned tex = 0;
-    int w = 0, h = 0, channels = 0;
-    const std::filesystem::path file = contentDir_ / name;
-    if (unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
+void GlSceneRenderer::UploadTextures(const engine::Textures& textures) {
+    while (gpuTextures_.size() < textures.Count()) {
+        const engine::TextureImage& image =
+            textures.Get(static_cast<uint32_t>(gpuTextures_.size()));
+        unsigned tex = 0;
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        stbi_image_free(pixels);
+        gpuTextures_.push_back(tex);
     }
-    textures_[name] = tex;
-    return tex;
 }
 
-void GlSceneRenderer::DrawMesh(MeshId id, const glm::mat4& model, const glm::vec4& color,
-                               const glm::vec3& emission, unsigned texture) {
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(uColor_, 1, glm::value_ptr(color));
-    glUniform3fv(uEmission_, 1, glm::value_ptr(emission));
-    glUniform1i(uUseTexture_, texture ? 1 : 0);
-    if (texture) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+unsigned GlSceneRenderer::GpuTexture(engine::Textures& textures, const std::string& file) {
+    if (file.empty()) return 0;
+    const engine::TextureImage* image = textures.Find(file);
+    if (!image) {
+        image = textures.Load(file);  // not read with its scene: read now (a failure once)
+        if (!image) return 0;
+        UploadTextures(textures);
     }
-    glBindVertexArray(meshes_[id].vao);
-    glDrawElements(GL_TRIANGLES, meshes_[id].indexCount, GL_UNSIGNED_INT, nullptr);
+    return image->id < gpuTextures_.size() ? gpuTextures_[image->id] : 0;
+}
+
+void GlSceneRenderer::DrawItem(const Item& item) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
+    glUniform3fv(uEmission_, 1, glm::value_ptr(item.emission));
+    glUniform1i(uLit_, item.lit ? 1 : 0);
+    glUniform1i(uUseTexture_, item.texture ? 1 : 0);
+    glUniform1i(uUseEmissionMap_, item.emissionMap ? 1 : 0);
+    if (item.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+    }
+    if (item.emissionMap) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, item.emissionMap);
+    }
+    glBindVertexArray(meshes_[item.mesh].vao);
+    glDrawElements(GL_TRIANGLES, meshes_[item.mesh].indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
@@ -272,67 +357,79 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || size.x <= 0 || size.y <= 0) return 0;
+    if (!camera || size.x <= 0 || size.y <= 0 || !program_) return 0;
+
+    engine::Textures& textures = world.Get<engine::Textures>();
+    if (textures.ContentFolder().empty() && !contentDir_.empty())
+        textures.SetContentFolder(contentDir_);
+    UploadTextures(textures);
 
     // Opaque shapes first, then see-through ones and sprites from far to near.
-    struct Item {
-        MeshId mesh;
-        glm::mat4 model;
-        glm::vec4 color;
-        glm::vec3 emission;
-        unsigned texture;
-        bool lit;
-        float distance;
-    };
-    std::vector<Item> opaque, blended;
+    opaque_.clear();
+    blended_.clear();
     const glm::vec3 eye = camera->GetTransform().Position();
     auto add = [&](Item item) {
-        const glm::vec3 at = glm::vec3(item.model[3]);
-        item.distance = glm::length(at - eye);
-        (item.color.a < 0.999f ? blended : opaque).push_back(item);
+        item.distance = glm::length(glm::vec3(item.model[3]) - eye);
+        (item.color.a < 0.999f ? blended_ : opaque_).push_back(item);
     };
+    const engine::MaterialInstance white;
     for (auto& root : world.Roots()) {
         ForEachActive(*root, [&](const engine::SceneObject& o) {
             const glm::mat4 world_ = o.GetTransform().LocalToWorldMatrix();
             for (auto* r : o.GetComponents<engine::ShapeRenderer>()) {
                 if (!r->Enabled()) continue;
-                const engine::MaterialSlot& m = r->Material();
-                const unsigned tex = Texture(m.texture);
                 const glm::mat4 at = glm::translate(world_, r->center);
                 const glm::vec3 s = r->size;
                 using Shape = engine::ShapeRenderer::Shape;
+                std::array<Part, 2> parts{};
                 switch (r->shape) {
                     case Shape::Box:
-                        add({kBox, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        parts[0].Add(kBoxSides, glm::scale(at, s));
+                        parts[1].Add(kBoxEnds, glm::scale(at, s));
                         break;
                     case Shape::Sphere:
-                        add({kSphere, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        parts[0].Add(kSphere, glm::scale(at, s));
                         break;
                     case Shape::Cylinder:
-                        add({kCylinder, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        parts[0].Add(kCylinderSide, glm::scale(at, s));
+                        parts[1].Add(kCylinderEnds, glm::scale(at, s));
                         break;
                     case Shape::Plane:
-                        add({kPlane, glm::scale(at, {s.x, 1, s.z}), m.color, m.emission, tex, true,
-                             0});
+                        parts[0].Add(kPlane, glm::scale(at, {s.x, 1, s.z}));
                         break;
                     case Shape::Capsule: {
                         const float radius = std::min(s.x, s.z) * 0.5f;
                         const float body = s.y - 2 * radius;
-                        if (body <= 0) {
-                            add({kSphere, glm::scale(at, s), m.color, m.emission, tex, true, 0});
+                        if (body <= 0) {  // all cap: a sphere
+                            parts[1].Add(kSphere, glm::scale(at, s));
                             break;
                         }
-                        add({kCylinder, glm::scale(at, {s.x, body, s.z}), m.color, m.emission, tex,
-                             true, 0});
+                        parts[0].Add(kCylinderSide, glm::scale(at, {s.x, body, s.z}));
                         const float capY = body * 0.5f;
-                        add({kHemisphere,
-                             glm::scale(glm::translate(at, {0, capY, 0}), {s.x, 2 * radius, s.z}),
-                             m.color, m.emission, tex, true, 0});
-                        add({kHemisphere,
-                             glm::scale(glm::translate(at, {0, -capY, 0}), {s.x, -2 * radius, s.z}),
-                             m.color, m.emission, tex, true, 0});
+                        parts[1].Add(kHemisphere, glm::scale(glm::translate(at, {0, capY, 0}),
+                                                             {s.x, 2 * radius, s.z}));
+                        parts[1].Add(kHemisphere, glm::scale(glm::translate(at, {0, -capY, 0}),
+                                                             {s.x, -2 * radius, s.z}));
                         break;
                     }
+                }
+                // Part i takes slot i (the last slot for the parts past it); slots past the
+                // last part draw that part again, on top.
+                const auto& slots = r->SharedMaterials();
+                const int partCount = engine::ShapeRenderer::PartCount(r->shape);
+                const int slotCount = static_cast<int>(slots.size());
+                const int draws = std::max(partCount, slotCount);
+                for (int k = 0; k < draws; ++k) {
+                    const Part& part = parts[std::min(k, partCount - 1)];
+                    const engine::MaterialInstance& m =
+                        slotCount ? *slots[std::min(k, slotCount - 1)] : white;
+                    const unsigned tex =
+                        GpuTexture(textures, m.mainTexture ? m.mainTexture->file : "");
+                    const unsigned glow =
+                        GpuTexture(textures, m.emissionMap ? m.emissionMap->file : "");
+                    for (int p = 0; p < part.count; ++p)
+                        add({static_cast<MeshId>(part.pieces[p].mesh), part.pieces[p].model,
+                             m.color, m.emission, tex, glow, true, 0});
                 }
             }
             for (auto* sr : o.GetComponents<engine::SpriteRenderer>()) {
@@ -345,42 +442,44 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
                           glm::scale(world_, scale),
                           sr->FinalColor(),
                           glm::vec3(0),
-                          sr->sprite ? Texture(sr->sprite->texture) : 0u,
+                          sr->sprite ? GpuTexture(textures, sr->sprite->texture) : 0u,
+                          0u,
                           false,
                           0};
                 item.distance = glm::length(glm::vec3(item.model[3]) - eye);
-                blended.push_back(item);
+                blended_.push_back(item);
             }
         });
     }
-    std::sort(blended.begin(), blended.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    // Stable, so a layer stays above the part it lies on.
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // a layer redraws its part at the same depth
     glDisable(GL_CULL_FACE);
     glUseProgram(program_);
     const glm::mat4 viewProj = camera->ViewProjection(glm::vec2(size));
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
     glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDir));
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUniform1i(uTexture_, 0);
+    glUniform1i(uEmissionMapSampler_, 1);
 
     glDisable(GL_BLEND);
-    for (const Item& i : opaque) {
-        glUniform1i(uLit_, i.lit ? 1 : 0);
-        DrawMesh(i.mesh, i.model, i.color, i.emission, i.texture);
-    }
+    for (const Item& i : opaque_)
+        DrawItem(i);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& i : blended) {
-        glUniform1i(uLit_, i.lit ? 1 : 0);
-        DrawMesh(i.mesh, i.model, i.color, i.emission, i.texture);
-    }
+    for (const Item& i : blended_)
+        DrawItem(i);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glUseProgram(0);
-    return static_cast<int>(opaque.size() + blended.size());
+    return static_cast<int>(opaque_.size() + blended_.size());
 }
 
 }  // namespace app

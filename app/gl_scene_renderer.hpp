@@ -1,55 +1,92 @@
 #pragma once
 // GlSceneRenderer: draws the 3D scene of a World with OpenGL 3.3 — every active ShapeRenderer as
-// its primitive shape in its material colour (or texture), lit by one directional light and
-// ambient light, and every SpriteRenderer as a tinted quad — from the active camera.
+// its primitive shape, each part with its material slot and every further slot as a layer over
+// the last part (colour times main texture, lit by one directional light and ambient light, plus
+// emission times the emission texture), and every SpriteRenderer as a tinted quad — from the
+// active camera. Opaque draws go first, see-through ones after them from far to near.
+//
+// Textures come from the World's Textures service, which reads the files when their scene or
+// asset list loads; this renderer copies each picture to the GPU the first time it draws after
+// the picture was read. A picture that was not read yet (a texture set by code) is read when it
+// is first drawn. A shader that does not compile or link is logged once, with its name and the
+// driver's message, and the scene is then only cleared.
+//
 // Lifecycle: made by the Desktop after its GL context exists and destroyed before the context;
-// it owns its GL program, meshes and the textures it loaded (from the content folder, by name).
+// it draws one World and owns its GL program, meshes and GPU textures. The log it is given must
+// outlive it.
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace engine {
+class Log;
+class Textures;
 class World;
-class Camera;
 }  // namespace engine
 
 namespace app {
 
 class GlSceneRenderer {
   public:
-    explicit GlSceneRenderer(std::filesystem::path contentDir);
+    // `contentDir` is where texture files are read from when no asset folder was loaded.
+    GlSceneRenderer(engine::Log& log, std::filesystem::path contentDir);
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
     // Clears to the camera's background colour and draws the scene into a viewport of `size`
-    // pixels. Returns the number of shapes drawn.
+    // pixels. Returns the number of draws (a shape draws once per part and per extra slot).
     int Draw(engine::World& world, glm::ivec2 size);
 
-    // A texture by file name under the content folder; 0 when it cannot be read (then the
-    // shape is drawn in its colour alone).
-    unsigned Texture(const std::string& name);
+    // Compiles and links a program from two shader sources; `name` names it in the log line of
+    // each failure. Returns 0 when it fails.
+    static unsigned BuildProgram(engine::Log& log, const char* name, const char* vertexSource,
+                                 const char* fragmentSource);
 
   private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
-    enum MeshId { kBox, kSphere, kCylinder, kPlane, kHemisphere, kQuad, kMeshCount };
+    enum MeshId {
+        kBoxSides,
+        kBoxEnds,
+        kSphere,
+        kHemisphere,
+        kCylinderSide,
+        kCylinderEnds,
+        kPlane,
+        kQuad,
+        kMeshCount
+    };
+    struct Item {
+        MeshId mesh;
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec3 emission;
+        unsigned texture;
+        unsigned emissionMap;
+        bool lit;
+        float distance;
+    };
 
     void BuildMeshes();
-    void DrawMesh(MeshId id, const glm::mat4& model, const glm::vec4& color,
-                  const glm::vec3& emission, unsigned texture);
+    // Copies the pictures read since the last call to the GPU.
+    void UploadTextures(const engine::Textures& textures);
+    unsigned GpuTexture(engine::Textures& textures, const std::string& file);
+    void DrawItem(const Item& item);
 
+    engine::Log& log_;
     std::filesystem::path contentDir_;
     unsigned program_ = 0;
     int uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1,
-        uLightDir_ = -1, uUseTexture_ = -1, uLit_ = -1;
+        uLightDir_ = -1, uUseTexture_ = -1, uUseEmissionMap_ = -1, uLit_ = -1, uTexture_ = -1,
+        uEmissionMapSampler_ = -1;
     Mesh meshes_[kMeshCount];
-    std::map<std::string, unsigned> textures_;
+    std::vector<unsigned> gpuTextures_;  // by TextureImage::id
+    std::vector<Item> opaque_, blended_;
 };
 
 }  // namespace app

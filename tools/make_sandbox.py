@@ -7,11 +7,17 @@ import pathlib
 
 
 def box(name, pos, size, color, tag=None, collider=True, shape="Box", rot=None, emission=None):
-    slot = {"color": color}
+    """`color` is a colour, a shared material's name, or a list of slots (one per part)."""
+    if isinstance(color, str):
+        slots = [{"material": color}]
+    elif isinstance(color[0], dict):
+        slots = color
+    else:
+        slots = [{"color": color}]
     if emission:
-        slot["emission"] = emission
+        slots[-1]["emission"] = emission
     comps = [{"type": "ShapeRenderer",
-              "fields": {"shape": shape, "size": size, "materials": [slot]}}]
+              "fields": {"shape": shape, "size": size, "materials": slots}}]
     if collider:
         comps.append({"type": "BoxCollider", "fields": {"size": size}})
     o = {"name": name, "transform": {"position": pos}, "components": comps}
@@ -45,12 +51,12 @@ def label(text, size=48, color=(1, 1, 1, 1)):
                                            "raycastTarget": False}}])
 
 
-WALL = [0.86, 0.82, 0.74, 1]
-WOOD = [0.55, 0.36, 0.2, 1]
+WALL = "Wall"  # shared materials of content/assets/looks.json
+WOOD = "Wood"
 FABRIC = [0.32, 0.45, 0.7, 1]
 
 room = group("Room", [0, 0, 0], [
-    box("Floor", [0, -0.1, 0], [14, 0.2, 12], [0.62, 0.5, 0.38, 1]),
+    box("Floor", [0, -0.1, 0], [14, 0.2, 12], [{"color": [0.5, 0.4, 0.3, 1]}, {"material": "Floor"}]),
     box("WallNorth", [0, 1.5, 6.15], [14.6, 3, 0.3], WALL, tag="Wall"),
     box("WallSouth", [0, 1.5, -6.15], [14.6, 3, 0.3], WALL, tag="Wall"),
     box("WallEast", [7.15, 1.5, 0], [0.3, 3, 12], WALL, tag="Wall"),
@@ -77,8 +83,9 @@ room = group("Room", [0, 0, 0], [
     box("Shelf", [6.6, 1.0, -2.5], [0.6, 2.0, 2.2], WOOD),
     group("Lamp", [-6.2, 0, -5.2], [
         box("Stand", [0, 0.8, 0], [0.08, 1.6, 0.08], [0.2, 0.2, 0.2, 1], shape="Cylinder"),
-        box("Shade", [0, 1.7, 0], [0.5, 0.4, 0.5], [1, 0.9, 0.6, 1], shape="Cylinder",
-            collider=False, emission=[0.35, 0.3, 0.15]),
+        box("Shade", [0, 1.7, 0], [0.5, 0.4, 0.5],
+            [{"color": [1, 0.9, 0.6, 1], "emission": [0.35, 0.3, 0.15]},
+             {"color": [0.25, 0.22, 0.18, 1]}], shape="Cylinder", collider=False),
     ]),
     group("Plant", [-6.2, 0, 5.2], [
         box("Pot", [0, 0.25, 0], [0.5, 0.5, 0.5], [0.7, 0.4, 0.25, 1], shape="Cylinder"),
@@ -107,7 +114,8 @@ player = {
     "components": [
         {"type": "ShapeRenderer", "fields": {"shape": "Capsule", "size": [0.6, 1.8, 0.6],
                                              "center": [0, 0.9, 0],
-                                             "materials": [{"color": [0.95, 0.5, 0.6, 1]}]}},
+                                             "materials": [{"material": "Dress"},
+                                                           {"material": "Skin"}]}},
         {"type": "CharacterController", "fields": {"radius": 0.3, "height": 1.8,
                                                    "center": [0, 0.9, 0]}},
         {"type": "PlayerMove", "fields": {"speed": 3}},

@@ -7,6 +7,7 @@
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/textures.hpp"
 
 namespace engine::content {
 
@@ -127,6 +128,7 @@ std::vector<ContentError> LoadAssetFolder(World& world, const fs::path& dir,
     ErrorList errors;
     for (const fs::path& f : JsonFilesIn(dir, errors))
         errors.Append(LoadAssetFile(world, f, contentDir));
+    PreloadAssetTextures(world, contentDir);
     return errors.Take();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/content/templates.hpp"
 #include "platform/core/assets.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/textures.hpp"
 
 namespace engine::content {
 
@@ -181,6 +182,7 @@ class LoadJob {
             else
                 r.schema->setRef(r.ref, o);
         }
+        PreloadSceneTextures(world_, result.roots, result.templates);
         world_.EndBatch();
     }
 

@@ -99,6 +99,15 @@ class Assets : public Service {
         auto t = table_.find(type);
         return t != table_.end() && t->second.count(std::string(name)) > 0;
     }
+    // The names of the assets of one kind, in name order.
+    template <class T>
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        if (auto t = table_.find(typeid(T)); t != table_.end())
+            for (const auto& entry : t->second)
+                out.push_back(entry.first);
+        return out;
+    }
 
   private:
     std::map<std::type_index, std::map<std::string, std::shared_ptr<const void>>> table_;

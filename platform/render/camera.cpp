@@ -112,14 +112,19 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
 
 void Cameras::Add(Camera& camera) {
     Remove(camera);
+    camera.listed_.index = cameras_.size();
     cameras_.push_back({Ref<Camera>(&camera), next_++});
 }
 
 void Cameras::Remove(Camera& camera) {
-    std::erase_if(cameras_, [&](const Entry& e) {
-        Camera* c = e.camera.Get();
-        return !c || c == &camera;
-    });
+    const size_t i = camera.listed_.index;
+    if (i >= cameras_.size() || cameras_[i].camera.Get() != &camera) return;
+    camera.listed_.index = Camera::ListPlace::kNone;
+    if (i + 1 != cameras_.size()) {
+        cameras_[i] = cameras_.back();
+        if (Camera* moved = cameras_[i].camera.Get()) moved->listed_.index = i;
+    }
+    cameras_.pop_back();
 }
 
 std::vector<Camera*> Cameras::InDrawOrder() const {

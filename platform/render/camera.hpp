@@ -17,6 +17,7 @@
 //
 // Lifecycle: a component; it lists itself with the World's Cameras service while it is enabled
 // and active. The overloads without a viewport use the Screen service's size.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -68,11 +69,26 @@ class Camera : public Component {
                          (fieldOfView, nearClipPlane, farClipPlane, depth, backgroundColor), (), ())
 
   private:
+    friend class Cameras;
+    // Where the camera stands in the Cameras list while it is listed. A copy (a clone) is not
+    // listed until it is enabled itself.
+    struct ListPlace {
+        static constexpr size_t kNone = static_cast<size_t>(-1);
+        ListPlace() = default;
+        ListPlace(const ListPlace&) {}
+        ListPlace& operator=(const ListPlace&) { return *this; }
+        size_t index = kNone;
+    };
+
     glm::vec2 ScreenSize() const;
     float TanHalfFov() const;
+
+    ListPlace listed_;
 };
 
-// The cameras of a World that are enabled on active objects. Cameras add and remove themselves.
+// The cameras of a World that are enabled on active objects. Cameras add and remove themselves,
+// each in constant time (a removal moves the last entry into the gap; the order of enabling is
+// kept in each entry, not in the list's order).
 class Cameras : public Service {
   public:
     explicit Cameras(World&) {}

@@ -15,4 +15,13 @@ void Screen::SetSize(glm::vec2 pixels) {
     size_ = pixels;
 }
 
+void Screen::SetSleepTimeout(int seconds) {
+    if (seconds <= 0 && seconds != kNeverSleep && seconds != kSystemSetting)
+        throw std::invalid_argument(fmt::format(
+            "Screen::SetSleepTimeout: {} is not a time-out (seconds above 0, kNeverSleep or "
+            "kSystemSetting)",
+            seconds));
+    sleepTimeout_ = seconds;
+}
+
 }  // namespace engine

@@ -4,13 +4,33 @@
 // box `size` centred at `center` (before the object's scale): a Box is that box; a Sphere the
 // ellipsoid inside it; a Capsule and a Cylinder stand along local Y with height size.y and an
 // elliptic section size.x by size.z (a capsule's caps are half-spheres of the smaller radius, and
-// a capsule lower than it is wide is drawn as a sphere); a Plane is the size.x by size.z rectangle
-// through the centre, facing +Y (size.y is ignored).
+// a capsule lower than it is wide is drawn as a sphere, all of it cap); a Plane is the size.x by
+// size.z rectangle through the centre, facing +Y (size.y is ignored).
 //
-// Materials are slots, as a mesh with several parts would have; the shapes use slot 0 and the
-// others are kept for content that names them. A renderer with no slot draws plain white.
+// Parts and material slots. A Box, a Cylinder and a Capsule have two parts, their side (part 0:
+// the four side faces, the round side, the body) and their ends (part 1: top and bottom, the two
+// discs, the two caps); a Sphere and a Plane have one. Part i is drawn with slot i, and parts past
+// the last slot with the last slot, so a single slot colours the whole shape. Slots past the last
+// part draw the last part again on top, one layer each (a see-through tint, a glow, a decal), as
+// a mesh with more materials than parts would. A renderer with no slot draws plain white.
 //
-// Lifecycle: a component with authored fields only; nothing happens per frame.
+// Materials. `materials` holds the authored slots: each names a shared material asset
+// ("material": its name), or else describes a look of its own (colour, texture file, emission).
+// They are read once, the first time the renderer draws or its materials are asked for; from then
+// on each slot holds a MaterialInstance, changed through the methods below:
+//   - SharedMaterial(s): the instance slot s draws. For a slot that names a material asset it is
+//     that asset's one instance (Materials service), so changing it changes every renderer that
+//     names the material, now and in scenes loaded later.
+//   - SetSharedMaterial(s, ...): puts a material (an instance, or a material asset's instance)
+//     into slot s; SetSharedMaterials replaces the whole list.
+//   - GetMaterial(s): this renderer's own copy of slot s's material, made on first use, so
+//     changing it (a colour fade on one object) changes no other renderer.
+// A copy of the renderer (a clone) shares the shared materials and gets its own copies of the
+// source's own ones.
+//
+// Lifecycle: a component with authored fields; nothing happens per frame.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +39,20 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/content/material.hpp"
+#include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
+#include "platform/render/material_instance.hpp"
 
 namespace engine {
 
 struct MaterialSlot {
+    Asset<Material> material;  // a shared material by name; when set, the fields below are unused
     glm::vec4 color{1.0f};     // multiplies the texture; alpha below 1 is see-through
-    std::string texture;       // file name under content/, empty for none
+    std::string texture;       // image file name under content/, empty for none
     glm::vec3 emission{0.0f};  // light given off, added after lighting (0 = none)
 };
-BOOST_DESCRIBE_STRUCT(MaterialSlot, (), (color, texture, emission))
+BOOST_DESCRIBE_STRUCT(MaterialSlot, (), (material, color, texture, emission))
 
 // An axis-aligned box by centre and half extents.
 struct Bounds {
@@ -43,14 +67,32 @@ class ShapeRenderer : public Component {
     enum class Shape { Box, Sphere, Capsule, Cylinder, Plane };
     BOOST_DESCRIBE_NESTED_ENUM(Shape, Box, Sphere, Capsule, Cylinder, Plane)
 
+    using MaterialList = std::vector<std::shared_ptr<MaterialInstance>>;
+
     Shape shape = Shape::Box;
     glm::vec3 size{1.0f};
     glm::vec3 center{0.0f};
     std::vector<MaterialSlot> materials{MaterialSlot{}};
 
-    // Slot 0, or plain white when there is none.
-    const MaterialSlot& Material() const;
-    // Sets slot 0's colour (making the slot if there is none).
+    // How many parts a shape has (see above).
+    static int PartCount(Shape shape);
+
+    size_t MaterialCount();
+    // The material that `slot` draws; null past the last slot.
+    std::shared_ptr<MaterialInstance> SharedMaterial(size_t slot = 0);
+    // Every slot's material, in slot order (never null).
+    const MaterialList& SharedMaterials();
+    // Puts a material into an existing slot. Throws std::out_of_range past the last slot and
+    // std::invalid_argument for a null material or an empty asset.
+    void SetSharedMaterial(size_t slot, std::shared_ptr<MaterialInstance> material);
+    void SetSharedMaterial(size_t slot, const Asset<Material>& material);
+    // Replaces every slot; throws std::invalid_argument (changing nothing) if one is null.
+    void SetSharedMaterials(MaterialList list);
+
+    // This renderer's own copy of `slot`'s material, made from the shared one the first time.
+    // A renderer without slots gets a white slot 0; past the last slot throws std::out_of_range.
+    MaterialInstance& GetMaterial(size_t slot = 0);
+    // Sets the colour of this renderer's own slot-0 material.
     void SetColor(const glm::vec4& color);
 
     // The shape's box in the object's local space, and that box turned into a world-space
@@ -59,6 +101,23 @@ class ShapeRenderer : public Component {
     Bounds WorldBounds() const;
 
     BOOST_DESCRIBE_CLASS(ShapeRenderer, (), (shape, size, center, materials), (), ())
+
+  private:
+    // The slots' instances at run time. A copy shares the shared instances and copies the owned
+    // ones, so that a clone's own look is its own.
+    struct LiveSlots {
+        LiveSlots() = default;
+        LiveSlots(const LiveSlots& other);
+        LiveSlots& operator=(const LiveSlots&) = delete;
+        bool resolved = false;
+        MaterialList list;
+        std::vector<bool> own;  // the instance is this renderer's copy
+    };
+
+    void Resolve();
+    void CheckSlot(size_t slot, const char* what) const;
+
+    LiveSlots live_;
 };
 
 }  // namespace engine

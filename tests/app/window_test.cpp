@@ -6,18 +6,26 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <stb_image_write.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/desktop.hpp"
 #include "app/game_app.hpp"
+#include "app/gl_scene_renderer.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "platform/audio/audio_clip.hpp"
+#include "platform/content/asset_registry.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/pointer_picking.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/materials.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/render/shape_renderer.hpp"
+#include "platform/render/textures.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -189,6 +197,141 @@ TEST_F(Window, AFullScreenAdIsDrawnOverEverythingAndTakesTheClicks) {
     EXPECT_FALSE(ads.fullScreen);
     EXPECT_EQ(clicks, 0);
     std::filesystem::remove(file);
+}
+
+// Which colour a lit pixel shows: 'r', 'g' or 'b' when one channel stands out, 'y' for red and
+// green together, '-' for none.
+char Dominant(glm::ivec3 px) {
+    if (px.x > 60 && px.y > 60 && px.z < 30 && std::abs(px.x - px.y) < 50) return 'y';
+    const int hi = std::max({px.x, px.y, px.z});
+    const int lo = std::min({px.x, px.y, px.z});
+    if (hi < 60 || hi - lo < 50) return '-';
+    return hi == px.x ? 'r' : hi == px.y ? 'g' : 'b';
+}
+
+TEST_F(Window, DrawsEverySlotTexturesAndASharedMaterialChangeOnEveryShapeSharingIt) {
+    app::WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.hidden = true;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+
+    // A content folder with one blue picture, and a red material that two boxes share.
+    const auto content =
+        std::filesystem::temp_directory_path() / ("hw-window-looks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content / "textures");
+    std::vector<glm::u8vec4> blue(16, {30, 60, 255, 255});
+    ASSERT_TRUE(stbi_write_png((content / "textures/blue.png").c_str(), 4, 4, 4, blue.data(), 16));
+    world.Get<engine::Textures>().SetContentFolder(content);
+    ASSERT_TRUE(engine::content::LoadAssetText(world, R"({"assets": [
+        {"kind": "texture", "name": "Blue", "file": "textures/blue.png"},
+        {"kind": "material", "name": "Paint", "color": [1, 0, 0, 1]}]})")
+                    .empty());
+    const auto paint = world.Get<engine::Assets>().Find<engine::Material>("Paint");
+
+    engine::SceneObject& cam = world.CreateObject("Main Camera");
+    cam.GetTransform().SetPosition({0, 1, -6});
+    auto* camera = cam.AddComponent<engine::Camera>();
+    camera->backgroundColor = {0, 0, 0, 1};
+    auto shape = [&](const char* name, engine::ShapeRenderer::Shape s, glm::vec3 at, glm::vec3 size,
+                     std::vector<engine::MaterialSlot> slots) {
+        engine::SceneObject& o = world.CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        auto* r = o.AddComponent<engine::ShapeRenderer>();
+        r->shape = s;
+        r->size = size;
+        r->materials = std::move(slots);
+    };
+    auto slot = [](glm::vec4 color, std::string texture = {}) {
+        engine::MaterialSlot s;
+        s.color = color;
+        s.texture = std::move(texture);
+        return s;
+    };
+    engine::MaterialSlot shared;
+    shared.material = paint;
+    using Shape = engine::ShapeRenderer::Shape;
+    shape("Left", Shape::Box, {-2.2f, 1, 0}, {1, 1, 1}, {shared});
+    shape("Right", Shape::Box, {2.2f, 1, 0}, {1, 1, 1}, {shared});
+    // Body blue, caps green: one slot per part.
+    shape("Body", Shape::Capsule, {0, 1, 0}, {0.6f, 1.8f, 0.6f},
+          {slot({0, 0, 1, 1}), slot({0, 1, 0, 1})});
+    // A sphere with a see-through red layer over its green.
+    shape("Ball", Shape::Sphere, {-1.1f, 2.3f, 0}, {0.7f, 0.7f, 0.7f},
+          {slot({0, 1, 0, 1}), slot({1, 0, 0, 0.5f})});
+    // A white box showing the blue picture.
+    shape("Crate", Shape::Box, {1.1f, 2.3f, 0}, {0.7f, 0.7f, 0.7f},
+          {slot({1, 1, 1, 1}, "textures/blue.png")});
+    world.Step(1.0f / 60);
+
+    const auto file = content / "shot.png";
+    auto pixel = [&](const Picture& pic, glm::vec3 at) {
+        const glm::vec3 p = camera->WorldToScreenPoint(at, glm::vec2(pic.w, pic.h));
+        return pic.At({p.x, p.y});
+    };
+    ASSERT_TRUE(desktop->WriteScreenshot(file));
+    Picture pic = Load(file);
+    EXPECT_EQ(Dominant(pixel(pic, {-2.2f, 1, -0.5f})), 'r') << "shared red";
+    EXPECT_EQ(Dominant(pixel(pic, {2.2f, 1, -0.5f})), 'r') << "shared red";
+    EXPECT_EQ(Dominant(pixel(pic, {0, 1, -0.3f})), 'b') << "the capsule's body takes slot 0";
+    EXPECT_EQ(Dominant(pixel(pic, {0, 1.75f, -0.26f})), 'g') << "its caps take slot 1";
+    EXPECT_EQ(Dominant(pixel(pic, {-1.1f, 2.3f, -0.35f})), 'y') << "red laid over green";
+    EXPECT_EQ(Dominant(pixel(pic, {1.1f, 2.3f, -0.35f})), 'b') << "the texture";
+
+    // One change of the shared material, and both boxes show it.
+    world.Get<engine::Materials>().Shared(paint)->color = {0, 1, 0, 1};
+    ASSERT_TRUE(desktop->WriteScreenshot(file));
+    pic = Load(file);
+    EXPECT_EQ(Dominant(pixel(pic, {-2.2f, 1, -0.5f})), 'g');
+    EXPECT_EQ(Dominant(pixel(pic, {2.2f, 1, -0.5f})), 'g');
+    std::filesystem::remove_all(content);
+}
+
+TEST_F(Window, KeepsTheScreenSaverOffWhileTheGameAsksTheScreenNeverToSleep) {
+    app::WindowOptions wo;
+    wo.width = 320;
+    wo.height = 200;
+    wo.hidden = true;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    auto& screen = world.Get<engine::Screen>();
+    desktop->PumpEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "left to the system by default";
+    screen.SetSleepTimeout(engine::Screen::kNeverSleep);
+    desktop->PumpEvents();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    screen.SetSleepTimeout(engine::Screen::kSystemSetting);
+    desktop->PumpEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+TEST_F(Window, AShaderThatDoesNotCompileOrLinkIsLoggedWithItsName) {
+    app::WindowOptions wo;
+    wo.width = 320;
+    wo.height = 200;
+    wo.hidden = true;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    engine::LogCapture log(world.GetLog());
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* fragment = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    const char* broken = "#version 330 core\nvoid main() { this is not glsl; }\n";
+    // A stage without main() compiles, but no program links from it.
+    const char* noMain = "#version 330 core\nout vec4 c;\nvoid paint() { c = vec4(1.0); }\n";
+    EXPECT_NE(app::GlSceneRenderer::BuildProgram(world.GetLog(), "good", vertex, fragment), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(app::GlSceneRenderer::BuildProgram(world.GetLog(), "broken.glsl", broken, fragment),
+              0u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "shader broken.glsl (vertex stage) does not compile"));
+    EXPECT_EQ(app::GlSceneRenderer::BuildProgram(world.GetLog(), "nomain.glsl", vertex, noMain),
+              0u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "shader nomain.glsl does not link"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "each once";
 }
 
 }  // namespace

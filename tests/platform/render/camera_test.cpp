@@ -123,6 +123,38 @@ TEST_F(ActiveCamera, IsTheEnabledOneWithTheGreatestDepth) {
     EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
+TEST_F(ActiveCamera, StaysRightWhileCamerasComeAndGoInAnyOrderAndWhenOneIsCloned) {
+    // Five cameras on one object at depths 0..4; switching them off out of order must leave the
+    // list naming exactly the ones still on.
+    SceneObject& rig = world.CreateObject("Rig");
+    std::vector<Camera*> cams;
+    for (int i = 0; i < 5; ++i) {
+        cams.push_back(rig.AddComponent<Camera>());
+        cams.back()->depth = static_cast<float>(i);
+    }
+    for (int off : {1, 4, 0}) {
+        cams[off]->SetEnabled(false);
+        cams[off]->SetEnabled(false);  // twice is harmless
+    }
+    EXPECT_EQ(world.Get<Cameras>().InDrawOrder(), (std::vector<Camera*>{cams[2], cams[3]}));
+    EXPECT_EQ(Camera::Active(world), cams[3]);
+    cams[3]->SetEnabled(false);
+    cams[1]->SetEnabled(true);
+    EXPECT_EQ(world.Get<Cameras>().InDrawOrder(), (std::vector<Camera*>{cams[1], cams[2]}));
+    cams[3]->SetEnabled(true);
+    EXPECT_EQ(world.Get<Cameras>().InDrawOrder(),
+              (std::vector<Camera*>{cams[1], cams[2], cams[3]}));
+    cams[3]->SetEnabled(false);
+
+    // A clone lists its own cameras; switching the clone's off leaves the original's listed.
+    SceneObject& copy = world.Clone(rig);
+    EXPECT_EQ(world.Get<Cameras>().InDrawOrder().size(), 4u);
+    copy.SetActive(false);
+    EXPECT_EQ(world.Get<Cameras>().InDrawOrder(), (std::vector<Camera*>{cams[1], cams[2]}));
+    rig.SetActive(false);
+    EXPECT_EQ(Camera::Active(world), nullptr);
+}
+
 TEST_F(CameraMath, TheOverloadsWithoutAViewportUseTheScreen) {
     Camera& cam = MakeCamera("Camera");
     world.Get<Screen>().SetSize({800, 600});

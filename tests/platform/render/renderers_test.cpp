@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "support/world_fixture.hpp"
@@ -31,12 +33,6 @@ TEST_F(Renderers, AShapesWorldBoundsFollowItsTransform) {
 
     shape->shape = ShapeRenderer::Shape::Plane;
     EXPECT_EQ(shape->LocalBounds().extents.y, 0) << "a plane is flat";
-
-    shape->materials.clear();
-    EXPECT_EQ(shape->Material().color, glm::vec4(1)) << "no slot draws white";
-    shape->SetColor({1, 0, 0, 1});
-    ASSERT_EQ(shape->materials.size(), 1u);
-    EXPECT_EQ(shape->Material().color, glm::vec4(1, 0, 0, 1));
 }
 
 TEST_F(Renderers, ASpriteRendererSizesAndTintsItsSprite) {
@@ -53,6 +49,18 @@ TEST_F(Renderers, ASpriteRendererSizesAndTintsItsSprite) {
     EXPECT_EQ(r->Alpha(), 1.0f);
     r->color = {1, 1, 1, 0.25f};
     EXPECT_EQ(r->FinalColor(), glm::vec4(1, 0.5f, 1, 0.25f));
+}
+
+TEST_F(Renderers, TheScreensSleepTimeOutIsNeverTheSystemsOrSomeSeconds) {
+    Screen& screen = world.Get<Screen>();
+    EXPECT_EQ(screen.SleepTimeout(), Screen::kSystemSetting);
+    for (int ok : {Screen::kNeverSleep, 30, Screen::kSystemSetting}) {
+        screen.SetSleepTimeout(ok);
+        EXPECT_EQ(screen.SleepTimeout(), ok);
+    }
+    for (int bad : {0, -3})
+        EXPECT_THROW(screen.SetSleepTimeout(bad), std::invalid_argument) << bad;
+    EXPECT_EQ(screen.SleepTimeout(), Screen::kSystemSetting);
 }
 
 }  // namespace
