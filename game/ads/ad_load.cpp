@@ -90,7 +90,7 @@ void AdLoad::Finish(const std::function<void()>& onComplete, bool sceneShift) {
 }
 
 void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift) {
-    if (AdLoad* panel = AdLoad::Instance; panel && &panel->GetWorld() == &world) {
+    if (AdLoad* panel = AdLoad::Instance.Get(); panel && &panel->GetWorld() == &world) {
         panel->ShowPanel(std::move(onComplete), sceneShift);
         return;
     }

@@ -20,6 +20,7 @@
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 
@@ -27,7 +28,7 @@ namespace game {
 
 class AdLoad : public engine::Component {
   public:
-    static inline AdLoad* Instance = nullptr;
+    static inline engine::StaticInstance<AdLoad> Instance;
 
     float timeBeforeLoad = 1.0f;  // seconds of the empty bar
     float LoadingTime = 1.0f;     // seconds in which the bar fills

@@ -26,13 +26,13 @@ float RPGCamera::ClampAngle(float angle, float min, float max) {
 }
 
 GameManager* RPGCamera::Manager() {
-    if (!GM) GM = GameManager::Instance;
+    if (!GM) GM = GameManager::Instance.Get();
     return GM.Get();
 }
 
 void RPGCamera::OnCreate() {
     RPG = this;
-    GM = GameManager::Instance;
+    GM = GameManager::Instance.Get();
     // A copied camera (a clone) starts without the original's marker and glide.
     tempTarget = nullptr;
     glideMove_ = {};

@@ -28,6 +28,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/tween/tweens.hpp"
 
 namespace game {
@@ -42,7 +43,7 @@ class RPGCamera : public engine::Component {
         BOOST_DESCRIBE_CLASS(ModeRotation, (), (levelRotations), (), ())
     };
 
-    static inline RPGCamera* RPG = nullptr;
+    static inline engine::StaticInstance<RPGCamera> RPG;
 
     engine::Ref<engine::SceneObject> target;  // orbited, looked at and turned
     float targetHeight = 1.2f;

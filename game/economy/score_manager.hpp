@@ -26,6 +26,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -33,7 +34,7 @@ namespace game {
 
 class ScoreManager : public engine::Component {
   public:
-    static inline ScoreManager* instance = nullptr;
+    static inline engine::StaticInstance<ScoreManager> instance;
     static constexpr std::string_view SAVE_KEY = "TotalCoins";
 
     engine::Ref<engine::Text> coinText;

@@ -84,7 +84,7 @@ void GameManager::ReaimOrbitCamera() {
     // An orbit camera created before this manager could not read its starting yaw yet.
     RPGCamera* onMain = MainCamera ? MainCamera->GetComponent<RPGCamera>() : nullptr;
     if (onMain && onMain->Created()) onMain->callAngle();
-    RPGCamera* latest = RPGCamera::RPG;
+    RPGCamera* latest = RPGCamera::RPG.Get();
     if (latest && latest != onMain && latest->Created() && &latest->GetWorld() == &GetWorld())
         latest->callAngle();
 }
@@ -693,9 +693,13 @@ void GameManager::controls() {
     SetEnabledOn<engine::CharacterController>(player, true);
 }
 
-void GameManager::CharacterControlsOn() { SetWalkingControls(true); }
+void GameManager::CharacterControlsOn() {
+    SetWalkingControls(true);
+}
 
-void GameManager::CharacterControlsOff() { SetWalkingControls(false); }
+void GameManager::CharacterControlsOff() {
+    SetWalkingControls(false);
+}
 
 // The joystick, the sprint button and the player's movement components, all on or all off.
 void GameManager::SetWalkingControls(bool on) {

@@ -44,6 +44,7 @@
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -194,7 +195,7 @@ struct GameManagerPanels {
 
 class GameManager : public engine::Component, public GameManagerSetup, public GameManagerPanels {
   public:
-    static inline GameManager* Instance = nullptr;
+    static inline engine::StaticInstance<GameManager> Instance;
 
     // --- level start ----------------------------------------------------------------------------
     void LevelPlayerSelection();

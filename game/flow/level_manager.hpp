@@ -21,6 +21,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 
 namespace game {
 
@@ -73,7 +74,7 @@ class LevelManager : public engine::Component {
                              (), ())
     };
 
-    static inline LevelManager* instance = nullptr;
+    static inline engine::StaticInstance<LevelManager> instance;
 
     engine::Ref<GameManager> GM;
     bool Model = false;

@@ -25,7 +25,7 @@ void MoveTo(const engine::Ref<engine::SceneObject>& object,
 }  // namespace
 
 void Tutorial::OnStart() {
-    GM = GameManager::Instance;
+    GM = GameManager::Instance.Get();
     next_ = {};
     const size_t cards = OnObjects.size();
     if (btnPos.size() < cards || skippos.size() < cards)
@@ -82,7 +82,7 @@ void Tutorial::skipTout() {
 }
 
 void Tutorial::Finish() {
-    GameManager* gm = GM ? GM.Get() : GameManager::Instance;
+    GameManager* gm = GM ? GM.Get() : GameManager::Instance.Get();
     if (gm) gm->ShowInfoBox();
     Object().SetActive(false);
 }

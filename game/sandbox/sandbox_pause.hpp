@@ -6,12 +6,13 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 
 namespace game {
 
 class SandboxPause : public engine::Component {
   public:
-    static inline SandboxPause* Instance = nullptr;
+    static inline engine::StaticInstance<SandboxPause> Instance;
 
     engine::Ref<engine::SceneObject> pausedPanel;
 

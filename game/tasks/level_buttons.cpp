@@ -87,7 +87,7 @@ void LevelButtons::OnStart() {
 }
 
 void LevelButtons::FindManagers() {
-    if (GameManager::Instance) GM = GameManager::Instance;
+    if (GameManager::Instance) GM = GameManager::Instance.Get();
     if (GameManager* gm = GM.Get()) {
         if (SceneObject* cam = gm->MainCamera.Get()) {
             rpgCam = cam->GetComponent<RPGCamera>();
@@ -98,7 +98,7 @@ void LevelButtons::FindManagers() {
 
 GameManager* LevelButtons::Manager() const {
     if (GameManager* gm = GM.Get()) return gm;
-    return GameManager::Instance;
+    return GameManager::Instance.Get();
 }
 
 LevelButtons::ButtonManager* LevelButtons::Current() {
