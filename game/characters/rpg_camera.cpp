@@ -120,9 +120,13 @@ void RPGCamera::StartRotating() {
         tweens.Move(Object(), pose.Position(), transitionDuration).SetEase(engine::Ease::InOutSine);
     glideRotate_ = tweens.Rotate(Object(), pose.Rotation(), transitionDuration)
                        .SetEase(engine::Ease::InOutSine)
-                       .OnComplete([this] {
-                           x = TargetYaw();
-                           isTransitioning = false;
+                       .OnComplete([self = engine::Ref<RPGCamera>(this)] {
+                           // The tween drives the camera's object, not this component, so it
+                           // may end after the component is gone.
+                           if (RPGCamera* camera = self.Get()) {
+                               camera->x = camera->TargetYaw();
+                               camera->isTransitioning = false;
+                           }
                        });
 }
 

@@ -45,7 +45,8 @@ void Tutorial::OnStart() {
 engine::Routine Tutorial::ShowCard() {
     MoveTo(skipBtn, skippos, counter);
     Show(skipBtn, true);
-    engine::SceneObject* card = OnObjects[counter].Get();
+    // The card is an object of its own: a weak handle, tested after each wait.
+    const engine::Ref<engine::SceneObject> card = OnObjects[counter];
     if (card) card->SetActive(true);
     co_await engine::Wait(1.5);
     if (card) SetAnimatorBool(*card, "show", true);

@@ -142,5 +142,17 @@ TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
     EXPECT_NEAR(camera.x, 200.0f, 1e-3f);
 }
 
+TEST_F(OrbitCameraTest, AGlideOutlivesTheCameraThatStartedItSafely) {
+    Floor();
+    engine::SceneObject& player = Player();
+    RPGCamera& camera = Camera(player);
+    Step();
+    camera.StartRotating();
+    Step();
+    world.Destroy(camera);  // the component only: its object and the glide go on
+    StepFor(2.5);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+}
+
 }  // namespace
 }  // namespace characters_test

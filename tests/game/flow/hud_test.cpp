@@ -181,6 +181,18 @@ TEST_F(HudTest, TheOpeningViewFadesOutAHundredthPerFrame) {
     EXPECT_FALSE(Active("/UI/StartView"));
 }
 
+TEST_F(HudTest, AFadeOrTheOpeningViewWhoseImageIsDestroyedMidwayEndsQuietly) {
+    Play();
+    Gm().InFadeON();
+    Gm().LetsView();
+    Step(5);
+    world.Destroy(Obj("/UI/Fade"));
+    world.Destroy(Obj("/UI/StartView"));
+    StepFor(2.5);
+    EXPECT_TRUE(Active("/UI/HudA")) << "the fade keeps its timing and brings the HUD back";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(HudTest, DrivingControlsSwitchTheCarCamerasAndMapExceptTheSeatStepOfLevel26) {
     json car = {{"name", "Car"},
                 {"active", false},

@@ -214,6 +214,16 @@ TEST_F(LevelEndTest, TheExitsLoadTheirScenesWithTheirKeys) {
     EXPECT_EQ(world.Prefs().GetInt("SelectedLevels"), 0);
 }
 
+TEST_F(LevelEndTest, TheSuccessButtonsDoNothingOnceTheManagerIsGone) {
+    Play(1, 0);
+    Gm().LevelComplete();
+    world.Destroy(Gm());
+    Step();
+    ASSERT_TRUE(Press("/UI/Win/Next"));
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainScene");
+}
+
 TEST_F(LevelEndTest, ACompletionRewardIsKeptWhenThePlayerLeavesAtOnce) {
     Play(1, 0);
     Gm().LevelComplete();
