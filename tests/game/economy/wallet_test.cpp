@@ -197,6 +197,22 @@ TEST_F(WalletTest, ABurstStoppedByASceneChangeKeepsItsAmount) {
     EXPECT_EQ(Stored(), 250);
 }
 
+TEST_F(WalletTest, AHiddenWalletLandsItsChangesAtOnce) {
+    // The wallet of a panel that is switched off runs no burst: nothing may be left in flight.
+    ScoreManager& wallet = Load(500);
+    world.FindByPath("/Canvas/Wallet")->SetActive(false);
+    wallet.AddPoints(200);
+    wallet.Subpoint(100);
+    EXPECT_EQ(wallet.TotalCoins(), 600);
+    EXPECT_EQ(Stored(), 600);
+    EXPECT_EQ(wallet.SpendableCoins(), 600);
+    EXPECT_TRUE(wallet.TrySpend(600));
+    EXPECT_EQ(wallet.SpendableCoins(), 0);
+    StepFor(0.5);
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_EQ(FlyingCoins(), 0);
+}
+
 TEST_F(WalletTest, TwoQuickPurchasesCannotBothSpendTheSameCoins) {
     ScoreManager& wallet = Load(500);
     EXPECT_TRUE(wallet.TrySpend(300));
