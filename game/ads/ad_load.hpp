@@ -10,8 +10,9 @@
 //
 // One panel at a time: a ShowPanel while a panel is running (another button pressed a moment
 // after the first, say settings and then the wardrobe) waits in a queue and gets its own panel
-// when the running one completes, so every caller's completion runs, in order. The panel blocks
-// the pointer while it shows, so a double tap cannot queue the same request twice. A completion
+// when the running one completes, so every caller's completion runs, in order. The panel's canvas
+// is authored with a full-screen picture that takes the pointer while it shows, so a double tap
+// cannot queue the same request twice. A completion
 // that changes the scene (SceneShift, or a scene load it asks for) ends the queue: the requests
 // still waiting belong to the scene that goes, and they are dropped with a log line.
 //
