@@ -8,6 +8,11 @@
 // itself in front of walls tagged "Wall" between the look point and the camera (other objects in
 // the way leave it where it is).
 //
+// The wall check's line cast skips trigger volumes, since they are invisible: a trigger tagged
+// "Wall" never pulls the camera in, and a trigger (a task point, a door volume) standing between
+// the look point and a wall does not hide the wall behind it. A cast that met triggers would stop
+// at the nearest one and pull in only when that one were tagged "Wall".
+//
 // StartRotating is the hand-over after a scripted shot: the camera glides over
 // `transitionDuration` seconds (ease-in-out sine) to a marker behind the target's heading (made
 // once per camera and carried by the player object of the first hand-over) and then orbits again

@@ -94,6 +94,12 @@ TEST_F(OrbitCameraTest, OnlyAWallTaggedWallPullsTheCameraIn) {
     const glm::vec3 p = camera.GetTransform().Position();
     EXPECT_NEAR(p.z, -1.8f, 1e-3f) << "0.1 in front of the wall's surface";
     EXPECT_NEAR(p.y, 1.2f, 1e-3f);
+
+    // Trigger volumes are invisible to the check: one tagged "Wall" nearer the player neither
+    // pulls the camera in nor hides the wall behind it.
+    Box("Volume", {0, 1, -1}, {10, 4, 0.2f}, "Wall", true);
+    Step();
+    EXPECT_NEAR(camera.GetTransform().Position().z, -1.8f, 1e-3f);
 }
 
 TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
