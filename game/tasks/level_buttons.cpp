@@ -111,7 +111,6 @@ const LevelButtons::ButtonManager* LevelButtons::CurrentTask() const {
 }
 
 void LevelButtons::OnButton() {
-    ++onButtonCalls;
     if (!Started()) FindManagers();  // called before this component's first frame
     GameManager* gm = Manager();
     if (!gm) {

@@ -194,8 +194,6 @@ class LevelButtons : public engine::Component {
     const ButtonManager* CurrentTask() const;
     engine::AnimationController* PlayerAnimator() const { return playerAnimator.Get(); }
 
-    int onButtonCalls = 0;  // not authored; counts OnButton calls for the flow tests
-
     void OnStart() override;
 
     BOOST_DESCRIBE_CLASS(LevelButtons, (), (GM, buttons, taskNumber, OnButton), (), ())

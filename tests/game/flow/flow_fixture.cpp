@@ -126,6 +126,9 @@ json BuildScene() {
         {"CenterHeadingText", "/UI/Popup/Heading"},
         {"onBoarding", "/OnBoarding"},
         {"TrackPad", "/UI/TrackPad"},
+        {"TaskPerfrome", "/UI/TaskPanel/TaskButton"},
+        {"TasProPar", "/UI/TaskPanel"},
+        {"Textshow", "/UI/TaskPanel/Caption"},
     };
     const json okClick = {{"onClick",
                            {{{"object", "/Manager"},
@@ -160,6 +163,9 @@ json BuildScene() {
          Obj("ItemPop", {Comp("Image")}, {}, false),
          Obj("Fade", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
          Obj("SkipBox", {Comp("Image")}),
+         Obj("TaskPanel", json::array(),
+             {Obj("TaskButton", {Comp("Image"), Comp("Button")}), Obj("Caption", {Comp("Text")})},
+             false),
          Obj("Coins", {Comp("Text")}),
          Obj("Wallet", {Comp("ScoreManager", {{"coinText", "/UI/Coins"}})})});
 
