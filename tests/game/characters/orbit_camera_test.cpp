@@ -135,10 +135,14 @@ TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
     EXPECT_NEAR(Yaw(camera.Object()), 135.0f, 1e-2f) << "orbiting again from the player's yaw";
 
     // The marker is made once and goes with the player.
-    engine::SceneObject* first = camera.TempTarget();
+    // (By identity: a weak handle reads empty if the first marker is destroyed, so a new one
+    // made at the same address cannot pass for it.)
+    const engine::Ref<engine::SceneObject> first(camera.TempTarget());
     player.GetTransform().SetPosition({5, 0, 0});
     camera.StartRotating();
-    EXPECT_EQ(camera.TempTarget(), first);
+    Step();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(camera.TempTarget(), first.Get());
     EXPECT_NEAR(first->GetTransform().Position().x, marker.x + 5.0f, 1e-3f);
 
     // Without the glide the orbit resumes behind the player at once.

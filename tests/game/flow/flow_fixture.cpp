@@ -45,7 +45,12 @@ json Comp(const std::string& type, json fields = json::object()) {
     return c;
 }
 std::string LevelName(int m, int l) {
-    return "M" + std::to_string(m) + "L" + std::to_string(l);
+    // Appended piece by piece: g++ 12 warns (-Wrestrict, wrongly) about "M" + std::string&&.
+    std::string name = "M";
+    name += std::to_string(m);
+    name += 'L';
+    name += std::to_string(l);
+    return name;
 }
 
 // A walking character standing on the floor; its camera settings differ per character so the
