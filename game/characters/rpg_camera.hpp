@@ -25,8 +25,8 @@
 // mode or level missing from the table is logged and the camera starts behind the target's
 // heading instead.
 //
-// Lifecycle: a component on the main camera. The static RPG is the latest one created and is
-// cleared when that one is destroyed. Disabling it stops the orbit; a glide it started runs on.
+// Lifecycle: a component on the main camera. The static RPG is the latest one created; it reads
+// empty once that one is destroyed. Disabling it stops the orbit; a glide it started runs on.
 #include <vector>
 
 #include <boost/describe/class.hpp>

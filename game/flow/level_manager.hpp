@@ -11,8 +11,8 @@
 // (from GameManager::StartOk).
 //
 // Lifecycle: a component owned by its level data object; only the running level's object is
-// active. The static `instance` is the first LevelManager created; it is cleared when that one
-// is destroyed.
+// active. The static `instance` is the first LevelManager created (a later one does not replace
+// it); it reads empty once that one is destroyed, and the next one created then takes it.
 #include <string>
 #include <vector>
 
