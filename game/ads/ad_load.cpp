@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/ui_motion/timer_scheduler.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 
@@ -43,21 +44,25 @@ void AdLoad::SetFill(float amount) {
 }
 
 void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
+    Request request{std::move(onComplete), SceneShift};
     if (running_) {
-        GetWorld().GetLog().Info(
-            "[AdLoad] A panel is already running; the new request is ignored.");
+        GetWorld().GetLog().Info("[AdLoad] A panel is running; the new request waits for it.");
+        queued_.push_back(std::move(request));
         return;
     }
+    Run(std::move(request));
+}
+
+void AdLoad::Run(Request request) {
     running_ = true;
     SetFill(0.0f);
     SetShown(true);
     const float total = std::max(0.0f, timeBeforeLoad) + std::max(0.0f, LoadingTime) +
                         std::max(0.0f, timeafterLoad);
     engine::Ref<AdLoad> self(this);
-    auto timer =
-        std::make_shared<Timer>(total, [self, onComplete = std::move(onComplete), SceneShift] {
-            if (AdLoad* panel = self.Get()) panel->Finish(onComplete, SceneShift);
-        });
+    auto timer = std::make_shared<Timer>(total, [self, request = std::move(request)] {
+        if (AdLoad* panel = self.Get()) panel->Finish(request);
+    });
     timer->SetOwner(&Object());
     timer->AddCallback(std::make_shared<TimedCallback>(std::max(0.0f, timeBeforeLoad), [self] {
         if (AdLoad* panel = self.Get()) panel->StartFiller();
@@ -76,21 +81,33 @@ void AdLoad::StartFiller() {
     TimerScheduler::Add(GetWorld(), std::move(filler));
 }
 
-void AdLoad::Finish(const std::function<void()>& onComplete, bool sceneShift) {
+void AdLoad::Finish(const Request& request) {
     // Free for the next request first: a completion may open another panel.
     running_ = false;
-    if (onComplete) {
+    if (request.onComplete) {
         try {
-            onComplete();
+            request.onComplete();
         } catch (const std::exception& e) {
             GetWorld().GetLog().Error("[AdLoad] The panel's completion failed: {}", e.what());
         }
     }
-    if (!sceneShift) SetShown(false);
+    if (!request.sceneShift) SetShown(false);
+    if (queued_.empty()) return;
+    if (request.sceneShift || GetWorld().Scenes().LoadPending()) {
+        GetWorld().GetLog().Info("[AdLoad] The scene changes; {} waiting panel request(s) dropped.",
+                                 queued_.size());
+        queued_.clear();
+        return;
+    }
+    // A completion that opened a panel of its own goes first; the queue follows it.
+    if (running_) return;
+    Request next = std::move(queued_.front());
+    queued_.pop_front();
+    Run(std::move(next));
 }
 
 void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift) {
-    if (AdLoad* panel = AdLoad::Instance; panel && &panel->GetWorld() == &world) {
+    if (AdLoad* panel = AdLoad::Instance.Get(); panel && &panel->GetWorld() == &world) {
         panel->ShowPanel(std::move(onComplete), sceneShift);
         return;
     }

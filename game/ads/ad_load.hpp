@@ -8,18 +8,25 @@
 // panel stands still at a time scale of 0, and destroying the panel ends them without running the
 // completion.
 //
-// One request at a time: a ShowPanel while a panel is already running (a second tap on the
-// button that opened it, in the same or a later frame) is ignored, so its completion — often a
-// scene load — runs once.
+// One panel at a time: a ShowPanel while a panel is running (another button pressed a moment
+// after the first, say settings and then the wardrobe) waits in a queue and gets its own panel
+// when the running one completes, so every caller's completion runs, in order. The panel's canvas
+// is authored with a full-screen picture that takes the pointer while it shows, so a double tap
+// cannot queue the same request twice. A completion
+// that changes the scene (SceneShift, or a scene load it asks for) ends the queue: the requests
+// still waiting belong to the scene that goes, and they are dropped with a log line.
 //
 // Lifecycle: made in the first scene and kept across scene loads. The static Instance is the
-// newest one: a later AdLoad destroys the older one's scene object (and with it any panel still
-// running there) and takes its place. Instance is cleared when its AdLoad is destroyed.
+// newest one: a later AdLoad destroys the older one's scene object (and with it the panel still
+// running there and its queue) and takes its place. Instance reads empty once its AdLoad is
+// destroyed.
+#include <deque>
 #include <functional>
 
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 
@@ -27,7 +34,7 @@ namespace game {
 
 class AdLoad : public engine::Component {
   public:
-    static inline AdLoad* Instance = nullptr;
+    static inline engine::StaticInstance<AdLoad> Instance;
 
     float timeBeforeLoad = 1.0f;  // seconds of the empty bar
     float LoadingTime = 1.0f;     // seconds in which the bar fills
@@ -38,6 +45,8 @@ class AdLoad : public engine::Component {
     void ShowPanel(std::function<void()> onComplete, bool SceneShift);
     // A panel is running (its completion has not run yet).
     bool IsRunning() const { return running_; }
+    // Requests waiting for the running panel.
+    int QueuedRequests() const { return static_cast<int>(queued_.size()); }
     bool IsShown() const;
 
     void OnCreate() override;
@@ -48,12 +57,18 @@ class AdLoad : public engine::Component {
                          (), ())
 
   private:
+    struct Request {
+        std::function<void()> onComplete;
+        bool sceneShift = false;
+    };
+    void Run(Request request);
     void SetShown(bool shown);
     void SetFill(float amount);
     void StartFiller();
-    void Finish(const std::function<void()>& onComplete, bool sceneShift);
+    void Finish(const Request& request);
 
     bool running_ = false;
+    std::deque<Request> queued_;
 };
 
 // Runs `onComplete` behind the loading panel when there is one; without one (a scene started on

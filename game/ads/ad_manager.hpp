@@ -22,12 +22,13 @@
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/static_instance.hpp"
 
 namespace game {
 
 class AdManager : public engine::Component {
   public:
-    static inline AdManager* Instance = nullptr;
+    static inline engine::StaticInstance<AdManager> Instance;
 
     void ShowInterstitial(const std::string& placement);
     // Called only by WatchVideo.

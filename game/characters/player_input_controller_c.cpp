@@ -35,7 +35,7 @@ void PlayerInputControllerC::Update() {
     }
 
     moveVertical = vertical;
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (moveVertical > 0.1f && GetWorld().Prefs().GetInt(keys::OnGameStart, 0) != 1 && gm)
         gm->HideJostickOnBoarding();
 

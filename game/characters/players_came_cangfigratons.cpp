@@ -13,14 +13,14 @@ void PlayersCameCangfigratons::OnStart() {
 }
 
 void PlayersCameCangfigratons::FindManagers() {
-    if (!GM) GM = GameManager::Instance;
+    if (!GM) GM = GameManager::Instance.Get();
     if (!MainCame) {
         // The game manager's main camera, which may still be inactive; else the latest orbit
         // camera created.
         GameManager* gm = GM.Get();
         engine::SceneObject* camera = gm ? gm->MainCamera.Get() : nullptr;
         RPGCamera* orbit = camera ? camera->GetComponent<RPGCamera>() : nullptr;
-        MainCame = orbit ? orbit : RPGCamera::RPG;
+        MainCame = orbit ? orbit : RPGCamera::RPG.Get();
     }
 }
 

@@ -26,13 +26,13 @@ float RPGCamera::ClampAngle(float angle, float min, float max) {
 }
 
 GameManager* RPGCamera::Manager() {
-    if (!GM) GM = GameManager::Instance;
+    if (!GM) GM = GameManager::Instance.Get();
     return GM.Get();
 }
 
 void RPGCamera::OnCreate() {
     RPG = this;
-    GM = GameManager::Instance;
+    GM = GameManager::Instance.Get();
     // A copied camera (a clone) starts without the original's marker and glide.
     tempTarget = nullptr;
     glideMove_ = {};
@@ -120,9 +120,13 @@ void RPGCamera::StartRotating() {
         tweens.Move(Object(), pose.Position(), transitionDuration).SetEase(engine::Ease::InOutSine);
     glideRotate_ = tweens.Rotate(Object(), pose.Rotation(), transitionDuration)
                        .SetEase(engine::Ease::InOutSine)
-                       .OnComplete([this] {
-                           x = TargetYaw();
-                           isTransitioning = false;
+                       .OnComplete([self = engine::Ref<RPGCamera>(this)] {
+                           // The tween drives the camera's object, not this component, so it
+                           // may end after the component is gone.
+                           if (RPGCamera* camera = self.Get()) {
+                               camera->x = camera->TargetYaw();
+                               camera->isTransitioning = false;
+                           }
                        });
 }
 

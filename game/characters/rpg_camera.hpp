@@ -8,6 +8,11 @@
 // itself in front of walls tagged "Wall" between the look point and the camera (other objects in
 // the way leave it where it is).
 //
+// The wall check's line cast skips trigger volumes, since they are invisible: a trigger tagged
+// "Wall" never pulls the camera in, and a trigger (a task point, a door volume) standing between
+// the look point and a wall does not hide the wall behind it. A cast that met triggers would stop
+// at the nearest one and pull in only when that one were tagged "Wall".
+//
 // StartRotating is the hand-over after a scripted shot: the camera glides over
 // `transitionDuration` seconds (ease-in-out sine) to a marker behind the target's heading (made
 // once per camera and carried by the player object of the first hand-over) and then orbits again
@@ -20,14 +25,15 @@
 // mode or level missing from the table is logged and the camera starts behind the target's
 // heading instead.
 //
-// Lifecycle: a component on the main camera. The static RPG is the latest one created and is
-// cleared when that one is destroyed. Disabling it stops the orbit; a glide it started runs on.
+// Lifecycle: a component on the main camera. The static RPG is the latest one created; it reads
+// empty once that one is destroyed. Disabling it stops the orbit; a glide it started runs on.
 #include <vector>
 
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/tween/tweens.hpp"
 
 namespace game {
@@ -42,7 +48,7 @@ class RPGCamera : public engine::Component {
         BOOST_DESCRIBE_CLASS(ModeRotation, (), (levelRotations), (), ())
     };
 
-    static inline RPGCamera* RPG = nullptr;
+    static inline engine::StaticInstance<RPGCamera> RPG;
 
     engine::Ref<engine::SceneObject> target;  // orbited, looked at and turned
     float targetHeight = 1.2f;

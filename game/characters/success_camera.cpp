@@ -10,11 +10,11 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(SuccessCamera);
 
 void SuccessCamera::OnStart() {
-    GM = GameManager::Instance;
+    GM = GameManager::Instance.Get();
 }
 
 void SuccessCamera::Update() {
-    if (!GM) GM = GameManager::Instance;
+    if (!GM) GM = GameManager::Instance.Get();
     const GameManager* gm = GM.Get();
     if (!gm) return;
     const int mode = gm->CurrentModeID;

@@ -63,7 +63,10 @@ void ScoreManager::StartBurst(int delta, engine::RectTransform* spawnPoint,
     const glm::vec3 spawn = spawnPoint ? spawnPoint->WorldPosition() : glm::vec3(0.0f);
     const int id = nextBurst_++;
     pending_.push_back({id, delta});
-    StartRoutine(FlyCoins(id, spawn, target, delta < 0));
+    // A wallet whose object is switched off (or going) runs no routine, so nothing would ever
+    // land this amount: it lands at once, without coins.
+    const bool canFly = Object().ActiveInHierarchy() && !IsDestroying();
+    if (!canFly || !StartRoutine(FlyCoins(id, spawn, target, delta < 0))) SettleBurst(id);
 }
 
 ScoreManager::BurstSettler::~BurstSettler() {

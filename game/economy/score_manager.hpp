@@ -10,12 +10,13 @@
 // of them can have.
 //
 // A burst that is stopped before it lands (the scene unloads, the wallet is deactivated) applies
-// its amount at once, so no reward or price is lost on a quick scene change.
+// its amount at once, so no reward or price is lost on a quick scene change; a change asked of a
+// wallet whose object is switched off lands at once, without coins, since no burst can run there.
 //
-// Lifecycle: one per scene that shows coins, reached as ScoreManager::instance. A second wallet
-// in the scene destroys its own object; when the instance is destroyed the pointer is cleared
-// and a later scene's wallet takes over. The flying coins are clones of coinFlyPrefab that
-// destroy themselves when their motion ends.
+// Lifecycle: one per scene that shows coins, reached as ScoreManager::instance (first wins: a
+// second wallet in the scene destroys its own object). The instance reads empty once its wallet
+// is destroyed, and a later scene's wallet takes over. The flying coins are clones of coinFlyPrefab
+// that destroy themselves when their motion ends.
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -33,7 +35,7 @@ namespace game {
 
 class ScoreManager : public engine::Component {
   public:
-    static inline ScoreManager* instance = nullptr;
+    static inline engine::StaticInstance<ScoreManager> instance;
     static constexpr std::string_view SAVE_KEY = "TotalCoins";
 
     engine::Ref<engine::Text> coinText;

@@ -10,11 +10,11 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(CharacterControls);
 
 void CharacterControls::OnStart() {
-    GM = GameManager::Instance;
+    GM = GameManager::Instance.Get();
 }
 
 GameManager* CharacterControls::Manager() {
-    if (!GM) GM = GameManager::Instance;
+    if (!GM) GM = GameManager::Instance.Get();
     return GM.Get();
 }
 

@@ -84,7 +84,7 @@ void GameManager::ReaimOrbitCamera() {
     // An orbit camera created before this manager could not read its starting yaw yet.
     RPGCamera* onMain = MainCamera ? MainCamera->GetComponent<RPGCamera>() : nullptr;
     if (onMain && onMain->Created()) onMain->callAngle();
-    RPGCamera* latest = RPGCamera::RPG;
+    RPGCamera* latest = RPGCamera::RPG.Get();
     if (latest && latest != onMain && latest->Created() && &latest->GetWorld() == &GetWorld())
         latest->callAngle();
 }
@@ -392,8 +392,17 @@ void GameManager::ShowLevelScucsses() {
     GuiOff();
     if (isGameFinished) return;
     isGameFinished = true;
-    if (SP_NextLevelButton) SP_NextLevelButton->onClick.AddListener([this] { SuccessNext(); });
-    if (SP_NextModeButton) SP_NextModeButton->onClick.AddListener([this] { SuccessNextMode(); });
+    // The buttons are the panel's and may be pressed after this manager is gone: their handlers
+    // hold a weak handle, not `this`.
+    const engine::Ref<GameManager> self(this);
+    if (SP_NextLevelButton)
+        SP_NextLevelButton->onClick.AddListener([self] {
+            if (GameManager* gm = self.Get()) gm->SuccessNext();
+        });
+    if (SP_NextModeButton)
+        SP_NextModeButton->onClick.AddListener([self] {
+            if (GameManager* gm = self.Get()) gm->SuccessNextMode();
+        });
     if (CurrentLevelID == PlayerData::CurrentLevelOfMode(CurrentModeID)) {
         // The newest level of the mode: advance the mode, or unlock the next one.
         if (CurrentLevelID < LevelCountOfMode(CurrentModeID) - 1) {
@@ -610,22 +619,24 @@ void GameManager::InFadeON() {
 }
 
 engine::Routine GameManager::FadeRoutine() {
-    engine::Image* image = f_Image.Get();
-    engine::CanvasGroup* group = image ? image->GetComponent<engine::CanvasGroup>() : nullptr;
-    if (image) image->Object().SetActive(true);
+    // The image and its canvas group belong to the canvas, so they are weak handles tested at
+    // every step: a fade whose image goes keeps its timing and still brings the HUD back.
+    const engine::Ref<engine::CanvasGroup> group =
+        f_Image ? f_Image->GetComponent<engine::CanvasGroup>() : nullptr;
+    SetActive(f_Image, true);
     if (group) group->SetAlpha(0.0f);
     for (int i = 0; i < 21; ++i) {
         if (group) group->SetAlpha(group->alpha + 0.05f);
         co_await engine::Wait(0.005);
     }
     co_await engine::Wait(1.4);
-    if (image) image->Object().SetActive(true);
+    SetActive(f_Image, true);
     if (group) group->SetAlpha(1.0f);
     for (int i = 0; i < 21; ++i) {
         if (group) group->SetAlpha(group->alpha - 0.05f);
         co_await engine::Wait(0.005);
     }
-    if (image) image->Object().SetActive(false);
+    SetActive(f_Image, false);
     if (inlevel) GuiOn();
 }
 
@@ -638,19 +649,15 @@ void GameManager::LetsView() {
 }
 
 engine::Routine GameManager::LetsViewRoutine() {
-    engine::Image* view = StartView.Get();
-    engine::CanvasGroup* group = view ? view->GetComponent<engine::CanvasGroup>() : nullptr;
-    if (!group) {
-        if (view) view->Object().SetActive(false);
-        co_return;
-    }
-    // One hundredth per step, each step at least a frame.
-    for (;;) {
+    const engine::Ref<engine::CanvasGroup> group =
+        StartView ? StartView->GetComponent<engine::CanvasGroup>() : nullptr;
+    // One hundredth per step, each step at least a frame; a view destroyed meanwhile ends it.
+    while (group) {
         group->SetAlpha(group->alpha - 0.01f);
         co_await engine::Wait(0.0005);
-        if (group->alpha <= 0.0f) break;
+        if (group && group->alpha <= 0.0f) break;
     }
-    if (StartView) StartView->Object().SetActive(false);
+    SetActive(StartView, false);
 }
 
 // --- walking controls ---------------------------------------------------------------------------
@@ -693,9 +700,13 @@ void GameManager::controls() {
     SetEnabledOn<engine::CharacterController>(player, true);
 }
 
-void GameManager::CharacterControlsOn() { SetWalkingControls(true); }
+void GameManager::CharacterControlsOn() {
+    SetWalkingControls(true);
+}
 
-void GameManager::CharacterControlsOff() { SetWalkingControls(false); }
+void GameManager::CharacterControlsOff() {
+    SetWalkingControls(false);
+}
 
 // The joystick, the sprint button and the player's movement components, all on or all off.
 void GameManager::SetWalkingControls(bool on) {

@@ -26,7 +26,9 @@
 // level's starting yaw then; the rest of the level start runs before the manager's first frame.
 //
 // Lifecycle: a component in the gameplay scene; the static Instance is set on creation (a newer
-// one takes over) and cleared on destruction when it still points at this one. Completions left
+// one takes over) and cleared on destruction when it still names this one. Like every static
+// instance of the game it resolves in the current world only and reads empty once its manager is
+// destroyed (docs/architecture.md lists them). Completions left
 // with the loading panel (which outlives the scene) hold a weak handle to the manager and do
 // nothing once it is gone.
 #include <string>
@@ -44,6 +46,7 @@
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -194,7 +197,7 @@ struct GameManagerPanels {
 
 class GameManager : public engine::Component, public GameManagerSetup, public GameManagerPanels {
   public:
-    static inline GameManager* Instance = nullptr;
+    static inline engine::StaticInstance<GameManager> Instance;
 
     // --- level start ----------------------------------------------------------------------------
     void LevelPlayerSelection();

@@ -45,7 +45,7 @@ void Dress(SceneObject& character, int index) {
 
 GameManager* LevelManager::Manager() const {
     if (GameManager* gm = GM.Get()) return gm;
-    return GameManager::Instance;
+    return GameManager::Instance.Get();
 }
 
 void LevelManager::OnCreate() {
@@ -64,7 +64,7 @@ void LevelManager::OnEnable() {
 }
 
 void LevelManager::OnStart() {
-    if (GameManager::Instance) GM = GameManager::Instance;
+    if (GameManager::Instance) GM = GameManager::Instance.Get();
 }
 
 void LevelManager::OnDestroy() {

@@ -11,8 +11,8 @@
 // (from GameManager::StartOk).
 //
 // Lifecycle: a component owned by its level data object; only the running level's object is
-// active. The static `instance` is the first LevelManager created; it is cleared when that one
-// is destroyed.
+// active. The static `instance` is the first LevelManager created (a later one does not replace
+// it); it reads empty once that one is destroyed, and the next one created then takes it.
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 
 namespace game {
 
@@ -73,7 +74,7 @@ class LevelManager : public engine::Component {
                              (), ())
     };
 
-    static inline LevelManager* instance = nullptr;
+    static inline engine::StaticInstance<LevelManager> instance;
 
     engine::Ref<GameManager> GM;
     bool Model = false;

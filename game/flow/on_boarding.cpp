@@ -10,7 +10,7 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(OnBoarding);
 
 void OnBoarding::OnStart() {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (GetWorld().Prefs().GetInt(keys::OnGameStart, 0) == 1) {
         if (gm) gm->CharacterControls();
         Object().SetActive(false);

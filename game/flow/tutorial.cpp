@@ -25,7 +25,7 @@ void MoveTo(const engine::Ref<engine::SceneObject>& object,
 }  // namespace
 
 void Tutorial::OnStart() {
-    GM = GameManager::Instance;
+    GM = GameManager::Instance.Get();
     next_ = {};
     const size_t cards = OnObjects.size();
     if (btnPos.size() < cards || skippos.size() < cards)
@@ -45,7 +45,8 @@ void Tutorial::OnStart() {
 engine::Routine Tutorial::ShowCard() {
     MoveTo(skipBtn, skippos, counter);
     Show(skipBtn, true);
-    engine::SceneObject* card = OnObjects[counter].Get();
+    // The card is an object of its own: a weak handle, tested after each wait.
+    const engine::Ref<engine::SceneObject> card = OnObjects[counter];
     if (card) card->SetActive(true);
     co_await engine::Wait(1.5);
     if (card) SetAnimatorBool(*card, "show", true);
@@ -82,7 +83,7 @@ void Tutorial::skipTout() {
 }
 
 void Tutorial::Finish() {
-    GameManager* gm = GM ? GM.Get() : GameManager::Instance;
+    GameManager* gm = GM ? GM.Get() : GameManager::Instance.Get();
     if (gm) gm->ShowInfoBox();
     Object().SetActive(false);
 }

@@ -23,12 +23,12 @@ void SandboxPause::TogglePause() {
 }
 
 bool OpenPausePanel() {
-    if (GameManager* gm = GameManager::Instance) {
+    if (GameManager* gm = GameManager::Instance.Get()) {
         if (gm->Pause && gm->Pause->ActiveSelf()) return false;
         gm->PauseMenu();
         return true;
     }
-    if (SandboxPause* sandbox = SandboxPause::Instance) {
+    if (SandboxPause* sandbox = SandboxPause::Instance.Get()) {
         if (sandbox->Paused()) return false;
         sandbox->TogglePause();
         return true;

@@ -1,17 +1,19 @@
 #pragma once
 // SandboxPause: the pause button of the sandbox room. TogglePause stops game time and shows the
 // "Paused" panel, or hides it and goes on.
-// Lifecycle: one component in the sandbox scene, reached as SandboxPause::Instance while it lives.
+// Lifecycle: one component in the sandbox scene, reached as SandboxPause::Instance (the newest one)
+// while it lives.
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/static_instance.hpp"
 
 namespace game {
 
 class SandboxPause : public engine::Component {
   public:
-    static inline SandboxPause* Instance = nullptr;
+    static inline engine::StaticInstance<SandboxPause> Instance;
 
     engine::Ref<engine::SceneObject> pausedPanel;
 

@@ -87,7 +87,7 @@ void LevelButtons::OnStart() {
 }
 
 void LevelButtons::FindManagers() {
-    if (GameManager::Instance) GM = GameManager::Instance;
+    if (GameManager::Instance) GM = GameManager::Instance.Get();
     if (GameManager* gm = GM.Get()) {
         if (SceneObject* cam = gm->MainCamera.Get()) {
             rpgCam = cam->GetComponent<RPGCamera>();
@@ -98,7 +98,7 @@ void LevelButtons::FindManagers() {
 
 GameManager* LevelButtons::Manager() const {
     if (GameManager* gm = GM.Get()) return gm;
-    return GameManager::Instance;
+    return GameManager::Instance.Get();
 }
 
 LevelButtons::ButtonManager* LevelButtons::Current() {
@@ -111,7 +111,6 @@ const LevelButtons::ButtonManager* LevelButtons::CurrentTask() const {
 }
 
 void LevelButtons::OnButton() {
-    ++onButtonCalls;
     if (!Started()) FindManagers();  // called before this component's first frame
     GameManager* gm = Manager();
     if (!gm) {
@@ -119,11 +118,11 @@ void LevelButtons::OnButton() {
                                     Object().Path());
         return;
     }
-    // 1. The player's controller, fetched anew (the level may have switched characters).
+    // The player's controller, fetched anew (the level may have switched characters).
     if (SceneObject* player = gm->LevelPlayer.Get()) playerAnimator = ControllerOf(*player);
-    // 2.
+    // Nothing is shown past the last task.
     if (taskNumber < 0 || taskNumber >= static_cast<int>(buttons.size())) return;
-    // 3 and 4.
+    // The panel, the caption, the icon and the one click handler.
     ShowTask(taskNumber);
 }
 
@@ -166,9 +165,9 @@ void LevelButtons::SetPlayerBool(const std::string& name, bool value) {
 // --- the flow of one task ---------------------------------------------------------------------
 
 Routine LevelButtons::RunTaskSequence(ButtonManager& task) {
-    // 1.
+    // The camera move of the task.
     if (task.movement != Movement::None) MoveCamera(task.movement, task.endPoint);
-    // 2. The task kind's routine.
+    // The task kind's routine.
     switch (task.task) {
         case Task::Pick:
             // The pick-and-drop record is always there; without its item or place the routine
@@ -200,20 +199,19 @@ Routine LevelButtons::RunTaskSequence(ButtonManager& task) {
         case Task::None:
             break;
     }
-    // 3.
+    // The sub-task, then the wait before the finish.
     co_await HandleSubTask(task);
-    // 4.
     co_await engine::Wait(task.nextButtonDelay);
-    // 5. Without delayTwoTime the task is left unfinished: the level advances by other means.
+    // Without delayTwoTime the task is left unfinished: the level advances by other means.
     if (task.delayTwoTime) FinishTask(task);
 }
 
 void LevelButtons::MoveCamera(Movement move, const Ref<SceneObject>& endPoint) {
-    // 1.
+    // Without both cameras there is nothing to switch.
     CutsceenCame* cut = cutCam.Get();
     RPGCamera* rpg = rpgCam.Get();
     if (!cut || !rpg) return;
-    // 2 and 3.
+    // The scripted camera's target, by the move.
     switch (move) {
         case Movement::CustomCam:
             cut->endp = endPoint;
@@ -237,15 +235,14 @@ void LevelButtons::MoveCamera(Movement move, const Ref<SceneObject>& endPoint) {
         case Movement::None:
             break;  // FPS glides to whatever target the scripted camera has
     }
-    // 4.
+    // The scripted camera takes over from the orbit camera.
     rpg->SetEnabled(false);
     cut->SetEnabled(true);
 }
 
 void LevelButtons::FinishTask(ButtonManager& task) {
-    // 1.
+    // The task's objects are switched (again) alongside the end action.
     StartTaskItems();
-    // 2.
     GameManager* gm = Manager();
     switch (task.endTask) {
         case EndTask::None:
@@ -286,12 +283,13 @@ void LevelButtons::RotatePlayer() {
 }
 
 Routine LevelButtons::AgainBtnRoutine(ButtonManager& task) {
-    // 1.
+    // The wait before the next button, unless delayTwoTime is cleared.
     if (task.delayTwoTime) co_await engine::Wait(task.nextButtonDelay);
-    // 2. and 3. Past the last task nothing is shown, but the routines are stopped all the same.
+    // The next task's button; past the last task nothing is shown, but the routines are stopped
+    // all the same.
     ++taskNumber;
     if (taskNumber < static_cast<int>(buttons.size())) ShowTask(taskNumber);
-    // 4. Every routine of this sequencer, this one included, ends here.
+    // Every routine of this sequencer, this one included, ends here.
     StopAllRoutines();
 }
 
@@ -327,10 +325,10 @@ Routine LevelButtons::MoveItem(Ref<SceneObject> item, Ref<SceneObject> place, fl
 
 Routine LevelButtons::PickRoutine(ButtonManager& task) {
     PickDropTask& pick = task.pickDrop;
-    // 1.
+    // Without its item or place the pick does nothing; the item leaves its holder first.
     if (!pick.pickItem || !pick.dropItem) co_return;
     pick.pickItem->SetParent(nullptr, true);
-    // 2. First phase: the item moves while the player holds initialAnimName.
+    // First phase: the item moves while the player holds initialAnimName.
     if (playerAnimator && !pick.initialAnimName.empty()) {
         SetPlayerBool(pick.initialAnimName, true);
         const float delay = std::max(pick.startDelay, kMinPickDelay);
@@ -340,7 +338,7 @@ Routine LevelButtons::PickRoutine(ButtonManager& task) {
         co_await engine::Wait(delay);
         if (pick.IsHandNotReelease) SetPlayerBool(pick.initialAnimName, false);
     }
-    // 3. Second phase, with the sub-task's animation (after a first phase the item is there).
+    // Second phase, with the sub-task's animation (after a first phase the item is there).
     if (playerAnimator && !task.subData.playerAnim.empty()) {
         SetPlayerBool(task.subData.playerAnim, true);
         task.pickStart = true;
@@ -348,25 +346,24 @@ Routine LevelButtons::PickRoutine(ButtonManager& task) {
         task.pickStart = false;
         if (pick.IsHandNotReelease) SetPlayerBool(task.subData.playerAnim, false);
     }
-    // 4. No minimum here.
+    // The wait after the pick, with no minimum here; then the late pick alongside.
     co_await engine::Wait(pick.startDelay);
-    // 5.
     if (pick.IsLatePick) StartRoutine(LatePickRoutine(task));
 }
 
 Routine LevelButtons::LatePickRoutine(ButtonManager& task) {
     PickDropTask& pick = task.pickDrop;
-    // 1.
+    // Without its item or place the late pick does nothing; the item leaves its holder first.
     if (!pick.LatepickItem || !pick.LatedropItem) co_return;
     pick.LatepickItem->SetParent(nullptr, true);
-    // 2. Without the animation the item stays detached where it is.
+    // Without the animation the item stays detached where it is.
     if (!playerAnimator || pick.repeatAnimName.empty()) co_return;
-    // 3.
+    // The item moves while the player holds repeatAnimName; after the wait the bool is let go
+    // when IsLateHandNotReelease says so.
     SetPlayerBool(pick.repeatAnimName, true);
     const float delay = std::max(pick.startDelay, kMinPickDelay);
     co_await MoveItem(pick.LatepickItem, pick.LatedropItem, pick.duration);
     task.pickStart = false;
-    // 4.
     co_await engine::Wait(delay);
     if (pick.IsLateHandNotReelease) SetPlayerBool(pick.repeatAnimName, false);
 }
@@ -460,19 +457,19 @@ Routine LevelButtons::HandleSubTask(ButtonManager& task) {
 
 Routine LevelButtons::RunAnimations(ButtonManager& task) {
     const SubTaskData& data = task.subData;
-    // 1.
+    // playerAnim, held for anim2Time (0.4 s when that is not above 0).
     if (!data.playerAnim.empty()) {
         SetPlayerBool(data.playerAnim, true);
         co_await engine::Wait(data.anim2Time > 0.0f ? data.anim2Time : kDefaultAnimHold);
         SetPlayerBool(data.playerAnim, false);
     }
-    // 2. No minimum here.
+    // playerAnim2, held for anim2Time with no minimum.
     if (!data.playerAnim2.empty()) {
         SetPlayerBool(data.playerAnim2, true);
         co_await engine::Wait(data.anim2Time);
         SetPlayerBool(data.playerAnim2, false);
     }
-    // 3.
+    // Then the other characters walk off.
     if (!data.aiModels.empty()) co_await ModelWalk(task);
 }
 
@@ -480,14 +477,14 @@ Routine LevelButtons::ModelWalk(ButtonManager& task) {
     for (const AIModel& entry : task.subData.aiModels) {
         SceneObject* model = entry.model.Get();
         if (!model) continue;
-        // 1.
+        // The character's own animation bool, when it has one to play.
         if (entry.useAnim) {
             if (engine::AnimationController* animator = ControllerOf(*model))
                 animator->SetBool(entry.animName, true);
         }
-        // 2.
+        // A character that only plays its animation stays where it is.
         if (entry.noWalk || !entry.destination) continue;
-        // 3. The walker goes on by itself.
+        // The walker goes on by itself.
         model->SetTag(kOtherPlayersTag);
         EnableOn<engine::CharacterController>(*model);
         EnableOn<engine::NavMeshAgent>(*model);
@@ -511,13 +508,13 @@ Routine LevelButtons::CarLeave(ButtonManager& task) {
 
 // Getting in and getting out share their steps; only the hand-over at the end differs.
 Routine LevelButtons::CarSwitch(ButtonManager& task, bool sitting) {
-    // 1.
+    // The screen fades and the HUD goes off while the player gets in or out.
     if (GameManager* gm = Manager()) {
         gm->InFadeON();
         gm->GuiOff();
     }
     co_await engine::Wait(kCarFadeSeconds);
-    // 2.
+    // After the fade: the car's seat step, the HUD, the task's objects and the controls.
     GameManager* gm = Manager();
     if (!gm) co_return;
     gm->carleavobj = task.targetObject;
@@ -540,21 +537,19 @@ Routine LevelButtons::HandleTaskItems(ButtonManager& task) {
     // The sets in turn, so their delays add up. Indices, not iterators: the waits let other code
     // run in between.
     for (size_t i = 0; i < task.items.size(); ++i) {
-        // 1.
+        // The immediate objects, then the wait, then the late objects.
         SetActiveAll(task.items[i].enableImmediately, true);
         SetActiveAll(task.items[i].disableImmediately, false);
-        // 2.
         if (task.items[i].delayForLateItems > 0.0f)
             co_await engine::Wait(task.items[i].delayForLateItems);
         if (i >= task.items.size()) co_return;
-        // 3.
         SetActiveAll(task.items[i].enableAfterDelay, true);
         SetActiveAll(task.items[i].disableAfterDelay, false);
     }
 }
 
 Routine LevelButtons::TimelineTask(ButtonManager& task) {
-    // 2.
+    // The previous timeline off, both cameras off and the camera at the task's pose.
     SetActive(task.PrevTimeLine, false);
     if (RPGCamera* rpg = rpgCam.Get()) rpg->SetEnabled(false);
     if (CutsceenCame* cut = cutCam.Get()) {
@@ -563,10 +558,10 @@ Routine LevelButtons::TimelineTask(ButtonManager& task) {
             cut->GetTransform().SetPositionAndRotation(pose->GetTransform().Position(),
                                                        pose->GetTransform().Rotation());
     }
-    // 3. The timeline object's player starts on activation.
+    // The task's objects alongside; the timeline object's player starts on activation.
     StartTaskItems();
     SetActive(task.targetObject, true);
-    // 4. Both cameras stay off until another part of the level gives them back.
+    // Both cameras stay off until another part of the level gives them back.
     co_await engine::Wait(task.nextButtonDelay);
     FinishTask(task);
 }

@@ -194,8 +194,6 @@ class LevelButtons : public engine::Component {
     const ButtonManager* CurrentTask() const;
     engine::AnimationController* PlayerAnimator() const { return playerAnimator.Get(); }
 
-    int onButtonCalls = 0;  // not authored; counts OnButton calls for the flow tests
-
     void OnStart() override;
 
     BOOST_DESCRIBE_CLASS(LevelButtons, (), (GM, buttons, taskNumber, OnButton), (), ())
@@ -208,7 +206,7 @@ class LevelButtons : public engine::Component {
     // GM, or the scene's game manager while GM is not yet taken.
     GameManager* Manager() const;
     ButtonManager* Current();
-    // Steps 3 and 4 of OnButton: the panel, the caption, the icon and the one click handler.
+    // Shows a task: the panel, the caption, the icon and the one click handler.
     void ShowTask(int index);
     void TaskButtonClicked();
     void StartTaskItems();  // HandleTaskItems(currentTask) alongside

@@ -11,9 +11,10 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(TimerScheduler);
 
 TimerScheduler* TimerScheduler::Find(engine::World& world) {
-    for (TimerScheduler* s : live_)
-        if (&s->GetWorld() == &world && !s->IsDestroying()) return s;
-    return nullptr;
+    // The world keeps what the handle names; asked directly, so a world that is not the current
+    // one (a test's, the content checker's) finds its own scheduler.
+    auto* s = dynamic_cast<TimerScheduler*>(world.InstanceOf(&Instance));
+    return s && !s->IsDestroying() ? s : nullptr;
 }
 
 TimerScheduler& TimerScheduler::Of(engine::World& world) {
@@ -21,9 +22,9 @@ TimerScheduler& TimerScheduler::Of(engine::World& world) {
     engine::SceneObject& o = world.CreateObject("TimerScheduler");
     world.KeepAcrossLoads(o);
     auto* s = o.AddComponent<TimerScheduler>();
-    // Inside a batch (a scene being built) OnCreate comes later; list it now so that every timer
+    // Inside a batch (a scene being built) OnCreate comes later; name it now so that every timer
     // of this world goes to the same scheduler.
-    if (std::find(live_.begin(), live_.end(), s) == live_.end()) live_.push_back(s);
+    Instance = s;
     return *s;
 }
 
@@ -39,11 +40,7 @@ int TimerScheduler::TimersCount(engine::World& world) {
 }
 
 void TimerScheduler::OnCreate() {
-    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
-}
-
-void TimerScheduler::OnDestroy() {
-    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    if (!Find(GetWorld())) Instance = this;
 }
 
 void TimerScheduler::Update() {

@@ -8,7 +8,8 @@
 //
 // Lifecycle: made on first use, on a scene object of its own ("TimerScheduler") that is kept
 // across scene loads; the World destroys it at shutdown. The static entry points find the
-// scheduler of the given World and make it when there is none.
+// scheduler of the given World (held by the World under the `Instance` handle, so a scheduler of
+// another world or a destroyed one is never found) and make it when there is none.
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "game/ui_motion/timer.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/static_instance.hpp"
 
 namespace engine {
 class World;
@@ -33,7 +35,6 @@ class TimerScheduler : public engine::Component {
 
     void Update() override;
     void OnCreate() override;
-    void OnDestroy() override;
 
     BOOST_DESCRIBE_CLASS(TimerScheduler, (), (), (), ())
 
@@ -46,7 +47,8 @@ class TimerScheduler : public engine::Component {
     };
     std::vector<Entry> timers_;
 
-    static inline std::vector<TimerScheduler*> live_;  // one per World at most
+    // The scheduler of each World, one at most; read through Find, which names the World.
+    static inline engine::StaticInstance<TimerScheduler> Instance;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
-// The timed loading panel: its three phases, its completion, the time scale, a double request,
-// and a newer panel replacing an older one.
+// The timed loading panel: its three phases, its completion, the time scale, requests that wait
+// for a running panel, and a newer panel replacing an older one.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/ads/ad_load.hpp"
@@ -81,19 +84,41 @@ TEST_F(AdLoadTest, ThePanelStandsStillAtTimeScaleZero) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(AdLoadTest, ASecondRequestWhileThePanelRunsIsIgnored) {
+TEST_F(AdLoadTest, ASecondRequestWaitsForTheFirstAndGetsAPanelOfItsOwn) {
     AdLoad& panel = MakePanel("Loading");
-    int first = 0, second = 0;
-    panel.ShowPanel([&] { ++first; }, false);
+    std::vector<std::string> done;
+    const double start = world.GetTime().time;
+    panel.ShowPanel([&] { done.push_back("settings"); }, false);
     Step(3);
-    panel.ShowPanel([&] { ++second; }, false);  // a second tap on the same button
-    StepFor(6.0);
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
-    // Once the first has run, the panel takes requests again.
-    panel.ShowPanel([&] { ++second; }, false);
-    StepFor(3.1);
-    EXPECT_EQ(second, 1);
+    panel.ShowPanel([&] { done.push_back("wardrobe"); }, false);  // another button, a moment later
+    EXPECT_EQ(panel.QueuedRequests(), 1);
+    StepTo(start, 3.05);
+    EXPECT_EQ(done, std::vector<std::string>{"settings"});
+    EXPECT_TRUE(panel.IsShown()) << "the waiting request's panel starts at once";
+    EXPECT_FLOAT_EQ(Fill(panel), 0.0f);
+    StepTo(start, 5.95);
+    EXPECT_EQ(done.size(), 1u) << "with its own three seconds";
+    StepTo(start, 6.15);
+    EXPECT_EQ(done, (std::vector<std::string>{"settings", "wardrobe"}));
+    EXPECT_FALSE(panel.IsShown());
+    EXPECT_FALSE(panel.IsRunning());
+}
+
+TEST_F(AdLoadTest, ACompletionThatChangesTheSceneDropsTheWaitingRequests) {
+    world.Scenes().Register("Next", [](engine::World&) { return true; });
+    AdLoad& panel = MakePanel("Loading");
+    for (const bool sceneShift : {false, true}) {
+        SCOPED_TRACE(sceneShift ? "SceneShift" : "a load asked by the completion");
+        log.Clear();
+        int waiting = 0;
+        panel.ShowPanel([&] { world.Scenes().LoadScene("Next"); }, sceneShift);
+        panel.ShowPanel([&] { ++waiting; }, false);
+        StepFor(6.5);
+        EXPECT_EQ(world.Scenes().ActiveSceneName(), "Next");
+        EXPECT_EQ(waiting, 0);
+        EXPECT_EQ(panel.QueuedRequests(), 0);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "1 waiting panel request(s) dropped"));
+    }
 }
 
 TEST_F(AdLoadTest, ANewerPanelReplacesTheOlderOneWhoseCompletionNeverRuns) {

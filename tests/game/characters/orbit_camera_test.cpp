@@ -94,6 +94,12 @@ TEST_F(OrbitCameraTest, OnlyAWallTaggedWallPullsTheCameraIn) {
     const glm::vec3 p = camera.GetTransform().Position();
     EXPECT_NEAR(p.z, -1.8f, 1e-3f) << "0.1 in front of the wall's surface";
     EXPECT_NEAR(p.y, 1.2f, 1e-3f);
+
+    // Trigger volumes are invisible to the check: one tagged "Wall" nearer the player neither
+    // pulls the camera in nor hides the wall behind it.
+    Box("Volume", {0, 1, -1}, {10, 4, 0.2f}, "Wall", true);
+    Step();
+    EXPECT_NEAR(camera.GetTransform().Position().z, -1.8f, 1e-3f);
 }
 
 TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
@@ -129,10 +135,14 @@ TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
     EXPECT_NEAR(Yaw(camera.Object()), 135.0f, 1e-2f) << "orbiting again from the player's yaw";
 
     // The marker is made once and goes with the player.
-    engine::SceneObject* first = camera.TempTarget();
+    // (By identity: a weak handle reads empty if the first marker is destroyed, so a new one
+    // made at the same address cannot pass for it.)
+    const engine::Ref<engine::SceneObject> first(camera.TempTarget());
     player.GetTransform().SetPosition({5, 0, 0});
     camera.StartRotating();
-    EXPECT_EQ(camera.TempTarget(), first);
+    Step();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(camera.TempTarget(), first.Get());
     EXPECT_NEAR(first->GetTransform().Position().x, marker.x + 5.0f, 1e-3f);
 
     // Without the glide the orbit resumes behind the player at once.
@@ -140,6 +150,18 @@ TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {
     camera.WithoutLerpRotating();
     EXPECT_FALSE(camera.IsTransitioning());
     EXPECT_NEAR(camera.x, 200.0f, 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, AGlideOutlivesTheCameraThatStartedItSafely) {
+    Floor();
+    engine::SceneObject& player = Player();
+    RPGCamera& camera = Camera(player);
+    Step();
+    camera.StartRotating();
+    Step();
+    world.Destroy(camera);  // the component only: its object and the glide go on
+    StepFor(2.5);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
 }
 
 }  // namespace

@@ -157,15 +157,34 @@ TEST_F(WalletTest, ASecondWalletDestroysItselfAndTheNextSceneTakesOver) {
     engine::SceneObject& extra = world.CreateObject("Extra");
     extra.AddComponent<ScoreManager>();
     Step();
-    EXPECT_EQ(ScoreManager::instance, &first);
+    EXPECT_EQ(ScoreManager::instance.Get(), &first);
     EXPECT_EQ(world.FindByName("Extra"), nullptr);
 
     world.Scenes().LoadScene("Empty");
     Step();
-    EXPECT_EQ(ScoreManager::instance, nullptr);
+    EXPECT_EQ(ScoreManager::instance.Get(), nullptr);
     ScoreManager& next = Load(70);
-    EXPECT_EQ(ScoreManager::instance, &next);
+    EXPECT_EQ(ScoreManager::instance.Get(), &next);
     EXPECT_EQ(next.TotalCoins(), 70);
+}
+
+TEST_F(WalletTest, AWalletOfAnotherWorldIsNeitherSeenNorInTheWay) {
+    ScoreManager& first = Load(70);
+    {
+        // A second world alive at the same time (the content checker's, say): its wallet is its
+        // own world's instance and does not count as a second wallet of this one.
+        engine::WorldOptions options;
+        options.logToStderr = false;
+        engine::World other(options);
+        other.MakeCurrent();
+        EXPECT_FALSE(ScoreManager::instance);
+        auto* theirs = other.CreateObject("OtherWallet").AddComponent<ScoreManager>();
+        other.Step(kFrame);
+        EXPECT_NE(other.FindByName("OtherWallet"), nullptr);
+        EXPECT_EQ(ScoreManager::instance.Get(), theirs);
+    }
+    world.MakeCurrent();
+    EXPECT_EQ(ScoreManager::instance.Get(), &first);
 }
 
 TEST_F(WalletTest, ABurstStoppedByASceneChangeKeepsItsAmount) {
@@ -176,6 +195,22 @@ TEST_F(WalletTest, ABurstStoppedByASceneChangeKeepsItsAmount) {
     world.Scenes().LoadScene("Empty");
     Step();
     EXPECT_EQ(Stored(), 250);
+}
+
+TEST_F(WalletTest, AHiddenWalletLandsItsChangesAtOnce) {
+    // The wallet of a panel that is switched off runs no burst: nothing may be left in flight.
+    ScoreManager& wallet = Load(500);
+    world.FindByPath("/Canvas/Wallet")->SetActive(false);
+    wallet.AddPoints(200);
+    wallet.Subpoint(100);
+    EXPECT_EQ(wallet.TotalCoins(), 600);
+    EXPECT_EQ(Stored(), 600);
+    EXPECT_EQ(wallet.SpendableCoins(), 600);
+    EXPECT_TRUE(wallet.TrySpend(600));
+    EXPECT_EQ(wallet.SpendableCoins(), 0);
+    StepFor(0.5);
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_EQ(FlyingCoins(), 0);
 }
 
 TEST_F(WalletTest, TwoQuickPurchasesCannotBothSpendTheSameCoins) {

@@ -45,7 +45,12 @@ json Comp(const std::string& type, json fields = json::object()) {
     return c;
 }
 std::string LevelName(int m, int l) {
-    return "M" + std::to_string(m) + "L" + std::to_string(l);
+    // Appended piece by piece: g++ 12 warns (-Wrestrict, wrongly) about "M" + std::string&&.
+    std::string name = "M";
+    name += std::to_string(m);
+    name += 'L';
+    name += std::to_string(l);
+    return name;
 }
 
 // A walking character standing on the floor; its camera settings differ per character so the
@@ -126,6 +131,9 @@ json BuildScene() {
         {"CenterHeadingText", "/UI/Popup/Heading"},
         {"onBoarding", "/OnBoarding"},
         {"TrackPad", "/UI/TrackPad"},
+        {"TaskPerfrome", "/UI/TaskPanel/TaskButton"},
+        {"TasProPar", "/UI/TaskPanel"},
+        {"Textshow", "/UI/TaskPanel/Caption"},
     };
     const json okClick = {{"onClick",
                            {{{"object", "/Manager"},
@@ -160,6 +168,9 @@ json BuildScene() {
          Obj("ItemPop", {Comp("Image")}, {}, false),
          Obj("Fade", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
          Obj("SkipBox", {Comp("Image")}),
+         Obj("TaskPanel", json::array(),
+             {Obj("TaskButton", {Comp("Image"), Comp("Button")}), Obj("Caption", {Comp("Text")})},
+             false),
          Obj("Coins", {Comp("Text")}),
          Obj("Wallet", {Comp("ScoreManager", {{"coinText", "/UI/Coins"}})})});
 

@@ -1,9 +1,10 @@
 #pragma once
 // The gameplay-scene fixture of the flow tests: a small "MainScene" written as JSON (built here
 // with nlohmann::json so each test can change a field before the scene loads) with a game
-// manager, three modes of 3, 2 and 1 levels, five player characters, the cameras, the panels,
-// a coin wallet and the ad manager; plus empty "SplashScene" and "Loading" scenes to leave to.
-// The catalogue asset "Catalogue" and the click clip "Click" are read from registry text.
+// manager, three modes of 3, 2 and 1 levels, five player characters, the cameras, the panels
+// (the task button's among them), a coin wallet and the ad manager; plus empty "SplashScene" and
+// "Loading" scenes to leave to. The catalogue asset "Catalogue" and the click clip "Click" are read
+// from registry text.
 #include <functional>
 #include <string>
 

@@ -181,6 +181,18 @@ TEST_F(HudTest, TheOpeningViewFadesOutAHundredthPerFrame) {
     EXPECT_FALSE(Active("/UI/StartView"));
 }
 
+TEST_F(HudTest, AFadeOrTheOpeningViewWhoseImageIsDestroyedMidwayEndsQuietly) {
+    Play();
+    Gm().InFadeON();
+    Gm().LetsView();
+    Step(5);
+    world.Destroy(Obj("/UI/Fade"));
+    world.Destroy(Obj("/UI/StartView"));
+    StepFor(2.5);
+    EXPECT_TRUE(Active("/UI/HudA")) << "the fade keeps its timing and brings the HUD back";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(HudTest, DrivingControlsSwitchTheCarCamerasAndMapExceptTheSeatStepOfLevel26) {
     json car = {{"name", "Car"},
                 {"active", false},
@@ -249,8 +261,20 @@ TEST_F(HudTest, DressUpLeavesForTheWardrobeOnceHoweverOftenItIsTapped) {
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "InApp");
     EXPECT_EQ(world.Prefs().GetInt("SelectedLevels"), 2);
     EXPECT_EQ(world.Prefs().GetInt("InPlayMode"), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "1 waiting panel request(s) dropped"));
     StepFor(3.5);
     EXPECT_EQ(wardrobeLoads, 1);
+}
+
+TEST_F(HudTest, TheWardrobeAskedForWhileTheSettingsPanelLoadsStillOpens) {
+    Play();
+    Gm().Setting();
+    Step(20);
+    Gm().DressUp();  // the camera, the HUD and walking go off at once
+    StepFor(3.0);
+    EXPECT_TRUE(Active("/Settings")) << "the settings panel came first";
+    StepFor(3.2);
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "InApp");
 }
 
 TEST_F(HudTest, SmallLevelOperations) {

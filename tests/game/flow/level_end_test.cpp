@@ -214,6 +214,16 @@ TEST_F(LevelEndTest, TheExitsLoadTheirScenesWithTheirKeys) {
     EXPECT_EQ(world.Prefs().GetInt("SelectedLevels"), 0);
 }
 
+TEST_F(LevelEndTest, TheSuccessButtonsDoNothingOnceTheManagerIsGone) {
+    Play(1, 0);
+    Gm().LevelComplete();
+    world.Destroy(Gm());
+    Step();
+    ASSERT_TRUE(Press("/UI/Win/Next"));
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainScene");
+}
+
 TEST_F(LevelEndTest, ACompletionRewardIsKeptWhenThePlayerLeavesAtOnce) {
     Play(1, 0);
     Gm().LevelComplete();
@@ -256,13 +266,15 @@ TEST_F(LevelEndTest, TheSkipVideoWatchedOrNot) {
         world.Prefs().SetInt(progressKey[c.mode], c.progress);
         Play(c.mode, c.level);
         game::AdManager::Instance->rewardedReady = true;
-        GameManager* before = &Gm();
+        // A weak handle: it reads empty once the reload has destroyed this manager, whatever
+        // address the new one is given.
+        const engine::Ref<GameManager> before(&Gm());
         Gm().Skiplevel();
         Step(2);  // the reward arrives on the next frame, the reload at the end of it
         EXPECT_FALSE(Active("/UI/VideoNotAvailable"));
         EXPECT_EQ(world.Prefs().GetInt(progressKey[c.mode]), c.wantProgress);
         EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainScene") << "no pass through Loading";
-        EXPECT_EQ(GameManager::Instance != before, c.reloads);
+        EXPECT_EQ(!before, c.reloads);
         EXPECT_EQ(Gm().CurrentModeID, c.wantMode);
         EXPECT_EQ(Gm().CurrentLevelID, c.wantLevel);
         if (c.reloads) {

@@ -178,12 +178,15 @@ TEST_F(FlowTest, StartOkHandsControlOverByTheControlType) {
         const char* type;
         bool onboarding;
         int chats;
-        int buttons;
+        bool taskButton;
     };
-    const Case cases[] = {{"PlayerCont", true, 0, 0},
-                          {"chat", false, 1, 0},
-                          {"button", false, 0, 1},
-                          {"carCont", false, 0, 0}};
+    const Case cases[] = {{"PlayerCont", true, 0, false},
+                          {"chat", false, 1, false},
+                          {"button", false, 0, true},
+                          {"carCont", false, 0, false}};
+    // The level has a task to show, so the button sequencer's start is seen on the task button.
+    LevelObject(0, 1)["components"][1]["fields"] = {
+        {"buttons", {{{"task", "None"}, {"showText", true}, {"text", "Lay the table"}}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         LevelManagerFields(0, 1)["TypeofControl"] = c.type;
@@ -199,7 +202,11 @@ TEST_F(FlowTest, StartOkHandsControlOverByTheControlType) {
         EXPECT_TRUE(game::GetAnimatorBool(Obj("/Map"), "on"));
         EXPECT_EQ(Active("/OnBoarding"), c.onboarding);
         EXPECT_EQ(Obj("/Dialog").GetComponent<game::ChatBox>()->levelStatementsCalls, c.chats);
-        EXPECT_EQ(Gm().LB->onButtonCalls, c.buttons);
+        EXPECT_EQ(Active("/UI/TaskPanel"), c.taskButton);
+        if (c.taskButton) {
+            EXPECT_EQ(Obj("/UI/TaskPanel/Caption").GetComponent<engine::Text>()->GetText(),
+                      "Lay the table");
+        }
     }
 }
 

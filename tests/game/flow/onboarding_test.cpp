@@ -170,6 +170,16 @@ TEST_F(TutorialTest, CardsFollowEachOtherAndTheLastStaysUpUntilTheInstructionBox
     EXPECT_TRUE(Shown(1));
 }
 
+TEST_F(TutorialTest, ACardDestroyedWhileItIsShownStillLeavesTheOkButton) {
+    Build(2, 2);
+    StartLevel(0, 0);
+    StepFor(0.5);
+    world.Destroy(Obj("/Tutorial/Card0"));
+    StepFor(3.2);
+    EXPECT_TRUE(Active("/Tutorial/Ok"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(TutorialTest, SkipGoesStraightToTheInstructionBox) {
     Build(3, 3);
     StartLevel(0, 0);

@@ -270,10 +270,11 @@ void ExpectFlips(const std::vector<ButtonLevelTest::Flips>& got, const std::stri
         same = std::abs(it->times[i] - want[i]) <= kTolerance;
     if (same) return;
     std::string g, w;
+    // Appended piece by piece: g++ 12 warns (-Wrestrict, wrongly) about " " + std::string&&.
     for (double t : it->times)
-        g += " " + std::to_string(t);
+        g.append(" ").append(std::to_string(t));
     for (double t : want)
-        w += " " + std::to_string(t);
+        w.append(" ").append(std::to_string(t));
     ADD_FAILURE() << name << " changed at" << (g.empty() ? " (never)" : g) << "; expected"
                   << (w.empty() ? " (never)" : w);
 }

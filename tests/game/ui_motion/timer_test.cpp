@@ -62,26 +62,51 @@ TEST(TimerTest, AZeroLengthTimerRunsEverythingOnItsFirstTick) {
 class TimerSchedulerTest : public testing_support::WorldTest {};
 
 TEST_F(TimerSchedulerTest, ErrorsAreContainedWhereTheyBelong) {
-    // A failing callback still counts as fired; its error goes on to the caller.
-    int calls = 0;
-    TimedCallback failing(0.0f, [&] {
-        ++calls;
-        throw std::runtime_error("boom");
+    // Three running timers fail: in an update action (on its first tick only), in a timed
+    // callback and in the finish action. A fourth, added first and so ticked last, runs beside
+    // them.
+    int healthyTicks = 0, lateCallbacks = 0, failingCallbacks = 0, finishes = 0;
+    auto healthy = std::make_shared<Timer>(1.0f, nullptr);
+    healthy->AddOnUpdateAction([&](float) { ++healthyTicks; });
+    auto failingUpdate = std::make_shared<Timer>(0.5f, nullptr);
+    failingUpdate->AddOnUpdateAction([](float t) {
+        if (t < 0.02f) throw std::runtime_error("update failed");
     });
-    EXPECT_THROW(failing.TryInvoke(1.0f), std::runtime_error);
-    EXPECT_TRUE(failing.IsFired());
-    failing.TryInvoke(2.0f);
-    EXPECT_EQ(calls, 1);
+    failingUpdate->AddCallback(TimedCallback(0.0f, [&] { ++lateCallbacks; }));
+    auto failingCallback = std::make_shared<Timer>(0.5f, [&] { ++finishes; });
+    failingCallback->AddCallback(TimedCallback(0.0f, [&] {
+        ++failingCallbacks;
+        throw std::runtime_error("callback failed");
+    }));
+    auto failingFinish =
+        std::make_shared<Timer>(0.0f, [] { throw std::runtime_error("finish failed"); });
+    for (const auto& timer : {healthy, failingUpdate, failingCallback, failingFinish})
+        TimerScheduler::Add(world, timer);
 
-    // A failing finish action never escapes the timer: its message goes to standard output.
-    Timer finish(0.0f, [] { throw std::runtime_error("finish failed"); });
     testing::internal::CaptureStdout();
-    EXPECT_NO_THROW(finish.Tick(0.1f));
+    Step();
+    // A failing finish action never escapes its timer: the message goes to standard output and
+    // the timer ends.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "finish failed\n");
-    EXPECT_TRUE(finish.IsFinished());
+    EXPECT_TRUE(failingFinish->IsFinished());
+    // A failing update action or callback ends that timer's tick; the scheduler logs it and
+    // ticks the others.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[TimerScheduler] A timer action failed: update failed"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[TimerScheduler] A timer action failed: callback failed"));
+    EXPECT_EQ(healthyTicks, 1);
+    EXPECT_EQ(lateCallbacks, 0) << "the failed update action ended the tick before the callbacks";
+    EXPECT_EQ(TimerScheduler::TimersCount(world), 3);
 
-    // Ticking it again only warns; a null owner is refused.
-    finish.Tick(0.1f);
+    StepFor(1.0);
+    EXPECT_EQ(lateCallbacks, 1) << "due on the next tick";
+    EXPECT_EQ(failingCallbacks, 1) << "a callback that failed counts as fired";
+    EXPECT_EQ(finishes, 1) << "the timers that failed on the way still finish";
+    EXPECT_EQ(TimerScheduler::TimersCount(world), 0);
+
+    // Ticking a finished timer only warns; a null owner is refused.
+    failingFinish->Tick(0.1f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "Timer already finished, It shouldn't be ticked again"));
     Timer orphan(1.0f, nullptr);
