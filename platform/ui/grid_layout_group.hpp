@@ -32,7 +32,7 @@ struct RectOffset {
     float right = 0.0f;
     float top = 0.0f;
     float bottom = 0.0f;
-    BOOST_DESCRIBE_STRUCT(RectOffset, (), (left, right, top, bottom))
+    BOOST_DESCRIBE_CLASS(RectOffset, (), (left, right, top, bottom), (), ())
 };
 
 class GridLayoutGroup : public Component {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/content/scene_loader.hpp"
 #include "platform/ui/canvases.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "ui_fixture.hpp"
 
 namespace engine {
@@ -84,6 +86,44 @@ TEST_F(GridTest, ClonesOfATemplateTakeTheNextCellsAndAFittingGridGrowsWithThem) 
     world.Destroy(*clones[0]);
     Step();
     EXPECT_EQ(rt.Size(), glm::vec2(325, 127)) << "two rows left";
+}
+
+// The level list as a scene authors it: a fitted grid under a scroll view's clipped viewport.
+constexpr const char* kListScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "List", "components": [
+       {"type": "RectTransform", "fields": {"sizeDelta": [400, 300]}},
+       {"type": "RectMask"},
+       {"type": "ScrollView", "fields": {"content": "/Canvas/List/Content", "horizontal": false,
+                                         "vertical": true, "scrollSensitivity": 25}}],
+     "children": [
+       {"name": "Content", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+                                               "pivot": [0.5, 1], "sizeDelta": [0, 0]}},
+          {"type": "GridLayoutGroup", "fields": {"cellSize": [120, 80], "spacing": [10, 10],
+             "columns": 3, "fitContent": true,
+             "padding": {"left": 4, "right": 4, "top": 6, "bottom": 6}}}],
+        "children": [
+          {"name": "Template", "active": false,
+           "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]}]}
+]})";
+
+using GridContent = ui_testing::UiTest;
+
+TEST_F(GridContent, AScrollingGridIsReadFromASceneFile) {
+    const content::LoadResult r = content::LoadSceneText(world, kListScene, "list.json");
+    ASSERT_TRUE(r.Ok()) << r.Report();
+    SceneObject& content = *world.FindByPath("/Canvas/List/Content");
+    const auto* grid = content.GetComponent<GridLayoutGroup>();
+    EXPECT_EQ(grid->padding.top, 6.0f);
+    EXPECT_EQ(world.FindByPath("/Canvas/List")->GetComponent<ScrollView>()->content.Get(),
+              content.GetComponent<RectTransform>());
+    for (int i = 0; i < 5; ++i)
+        world.Clone(*world.FindByPath("/Canvas/List/Content/Template"), &content).SetActive(true);
+    Step();
+    // Three cells of 120 with 10 between and 4 each side; two rows of 80 with 10 between and 6
+    // above and below.
+    EXPECT_EQ(RectOf(content).Size(), glm::vec2(388, 182));
 }
 
 }  // namespace
