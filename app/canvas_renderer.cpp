@@ -88,6 +88,25 @@ void DrawFilled(ImDrawList& list, const engine::Image& image, const std::array<g
     }
 }
 
+// Limits drawing to a clipped item's clip rectangle while it lives.
+class ClipScope {
+  public:
+    ClipScope(ImDrawList& list, const engine::UiDrawItem& item, float h)
+        : list_(item.clipped ? &list : nullptr) {
+        if (list_)
+            list_->PushClipRect({item.clip.min.x, h - item.clip.max.y},
+                                {item.clip.max.x, h - item.clip.min.y}, true);
+    }
+    ~ClipScope() {
+        if (list_) list_->PopClipRect();
+    }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+  private:
+    ImDrawList* list_;
+};
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(std::filesystem::path contentDir)
@@ -122,6 +141,11 @@ int CanvasRenderer::Draw(engine::World& world, glm::ivec2 size, ImDrawList& list
     world.Get<engine::Canvases>().BuildDrawList(items_);
     int drawn = 0;
     for (const engine::UiDrawItem& item : items_) {
+        // A graphic clipped away entirely (a list item scrolled out of view) is not drawn.
+        if (item.clipped &&
+            (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y))
+            continue;
+        const ClipScope clip(list, item, h);
         engine::Graphic* g = item.graphic;
         glm::vec4 tint(1.0f);
         // A control shows its state on its target graphic.

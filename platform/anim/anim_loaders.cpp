@@ -18,8 +18,10 @@
 
 #include "platform/anim/animation_clip.hpp"
 #include "platform/anim/animation_controller_asset.hpp"
+#include "platform/anim/field_track.hpp"
 #include "platform/anim/timeline_asset.hpp"
 #include "platform/core/assets.hpp"
+#include "platform/core/type_registry.hpp"
 
 namespace engine {
 
@@ -140,6 +142,32 @@ class Reader {
         return true;
     }
 
+    // A field key's value: a number (or true / false) for a field of width 1, [x, y ...] with
+    // `width` numbers for a vector. A width of 0 (the field is unknown) takes either form.
+    bool FieldValue(const json& v, int width, glm::vec4& out, const std::string& where) {
+        out = glm::vec4(0.0f);
+        if (v.is_boolean() && width <= 1) {
+            out.x = v.get<bool>() ? 1.0f : 0.0f;
+            return true;
+        }
+        if (v.is_number() && width <= 1) {
+            out.x = v.get<float>();
+            if (std::isfinite(out.x)) return true;
+        }
+        if (v.is_array() && width != 1 && v.size() >= 1 && v.size() <= 4 &&
+            (width == 0 || v.size() == static_cast<size_t>(width)) &&
+            std::all_of(v.begin(), v.end(), [](const json& e) {
+                return e.is_number() && std::isfinite(e.get<double>());
+            })) {
+            for (size_t i = 0; i < v.size(); ++i)
+                out[static_cast<int>(i)] = v[i].get<float>();
+            return true;
+        }
+        Fail(where, width <= 1 ? "expected a number, or true or false"
+                               : fmt::format("expected [{} numbers]", width));
+        return false;
+    }
+
     template <class E>
     bool Enum(const json& obj, const char* key, E& out, const std::string& where, bool required) {
         auto it = obj.find(key);
@@ -175,7 +203,8 @@ class Reader {
     const ErrorFn& error_;
 };
 
-constexpr std::initializer_list<const char*> kClipKeys = {"length", "loop", "tracks", "events"};
+constexpr std::initializer_list<const char*> kClipKeys = {"length", "loop", "tracks", "fields",
+                                                          "events"};
 
 bool HasClipFields(const json& obj) {
     return std::any_of(kClipKeys.begin(), kClipKeys.end(),
@@ -222,6 +251,56 @@ void ReadClipFields(const json& obj, AnimationClip& clip, Reader& r, const std::
             clip.tracks.push_back(std::move(track));
         }
     }
+    if (const json* fields = r.Array(obj, "fields", where)) {
+        for (size_t i = 0; i < fields->size(); ++i) {
+            const json& t = (*fields)[i];
+            const std::string at = At(Join(where, "fields"), i);
+            if (!r.Object(t, at, {"path", "component", "field", "interpolation", "keys"},
+                          "a field track"))
+                continue;
+            FieldTrack track;
+            r.String(t, "path", track.path, at, false);
+            const bool typed = r.String(t, "component", track.component, at, true);
+            const bool named = r.String(t, "field", track.field, at, true);
+            r.Enum(t, "interpolation", track.interpolation, at, false);
+            int width = 0;  // unknown when the field could not be resolved
+            if (typed && named) {
+                const TypeInfo* type = TypeRegistry::Instance().Find(track.component);
+                std::string why;
+                if (!type)
+                    r.Fail(Join(at, "component"),
+                           fmt::format("no component type '{}'", track.component));
+                else if (std::optional<FieldAccess> access = ResolveField(*type, track.field, why))
+                    width = access->Width();
+                else
+                    r.Fail(Join(at, "field"), why);
+            }
+            const json* keys = r.Array(t, "keys", at);
+            if (!keys || keys->empty()) {
+                if (!keys && !t.contains("keys"))
+                    r.Fail(at, "needs 'keys'");
+                else if (keys)
+                    r.Fail(Join(at, "keys"), "a track needs at least one key");
+                continue;
+            }
+            for (size_t k = 0; k < keys->size(); ++k) {
+                const json& key = (*keys)[k];
+                const std::string kat = At(Join(at, "keys"), k);
+                if (!r.Object(key, kat, {"time", "value"}, "a key")) continue;
+                FieldKey fk;
+                r.Number(key, "time", fk.time, kat, true, 0.0f);
+                if (!key.contains("value"))
+                    r.Fail(kat, "needs 'value'");
+                else
+                    r.FieldValue(key["value"], width, fk.value, Join(kat, "value"));
+                if (!track.keys.empty() && fk.time < track.keys.back().time)
+                    r.Fail(Join(kat, "time"), "keys must be in increasing time");
+                track.keys.push_back(fk);
+                lastTime = std::max(lastTime, fk.time);
+            }
+            clip.fields.push_back(std::move(track));
+        }
+    }
     if (const json* events = r.Array(obj, "events", where)) {
         for (size_t i = 0; i < events->size(); ++i) {
             const json& e = (*events)[i];
@@ -264,7 +343,7 @@ void RegisterKind(const char* name, std::shared_ptr<T> (*load)(const json&, cons
 
 std::shared_ptr<AnimationClip> LoadAnimationClip(const json& entry, const ErrorFn& error) {
     Reader r(error);
-    if (!r.Object(entry, "", {"kind", "name", "length", "loop", "tracks", "events"},
+    if (!r.Object(entry, "", {"kind", "name", "length", "loop", "tracks", "fields", "events"},
                   "an animation clip"))
         return nullptr;
     auto clip = std::make_shared<AnimationClip>();
@@ -342,7 +421,8 @@ std::shared_ptr<AnimationControllerAsset> LoadAnimationController(const json& en
         for (size_t i = 0; i < states->size(); ++i) {
             const json& s = (*states)[i];
             const std::string at = At("states", i);
-            if (!r.Object(s, at, {"name", "speed", "clip", "length", "loop", "tracks", "events"},
+            if (!r.Object(s, at,
+                          {"name", "speed", "clip", "length", "loop", "tracks", "fields", "events"},
                           "a state"))
                 continue;
             AnimatorState state;

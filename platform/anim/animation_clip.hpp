@@ -15,6 +15,18 @@
 //    "events": [{"time": 1.0, "method": "Opened", "argument": 1}]}
 // "length" defaults to the last key or event; "loop" to false. Controller states and timeline
 // animation tracks take the same fields inline.
+//
+// Field tracks ("fields") animate authored fields of components on objects found the same way:
+// the component by its type name (the first component of that type or one derived from it), the
+// field by its described name, optionally with one element of a vector ("color.a"); see
+// field_track.hpp for what can be animated. A key's value is a number (or true / false) for one
+// value and [x, y ...] for a whole vector field. Keys interpolate like transform keys.
+//   "fields": [{"path": "Bar/Fill", "component": "Image", "field": "fillAmount",
+//               "keys": [{"time": 0, "value": 0}, {"time": 2, "value": 1}]},
+//              {"path": "Bar", "component": "Image", "field": "color", "interpolation": "step",
+//               "keys": [{"time": 0, "value": [1, 1, 1, 1]}, {"time": 2, "value": [0, 1, 0, 1]}]}]
+// Loading checks that the type exists, has the field, that the field can be animated and that
+// every key holds as many values as it takes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +61,21 @@ struct TransformTrack {
     glm::vec3 Sample(float time) const;
 };
 
+struct FieldKey {
+    float time = 0.0f;
+    glm::vec4 value{0.0f};  // the first FieldAccess::Width() values count
+};
+
+struct FieldTrack {
+    std::string path;
+    std::string component;  // a component type name
+    std::string field;      // a described field, optionally with an element: "color.a"
+    TrackInterpolation interpolation = TrackInterpolation::Linear;
+    std::vector<FieldKey> keys;  // in increasing time
+
+    glm::vec4 Sample(float time) const;
+};
+
 struct AnimationEvent {
     float time = 0.0f;
     std::string method;
@@ -60,6 +87,7 @@ struct AnimationClip {
     float length = 0.0f;  // seconds
     bool loop = false;
     std::vector<TransformTrack> tracks;
+    std::vector<FieldTrack> fields;
     std::vector<AnimationEvent> events;  // in increasing time
 };
 

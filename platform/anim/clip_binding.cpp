@@ -4,6 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include <fmt/format.h>
+
+#include "platform/anim/animated_fields.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 
@@ -31,10 +34,61 @@ glm::vec3 TransformTrack::Sample(float time) const {
     return glm::mix(a.value, b.value, s);
 }
 
+glm::vec4 FieldTrack::Sample(float time) const {
+    if (keys.empty()) return glm::vec4(0.0f);
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const FieldKey& k) { return t < k.time; });
+    const FieldKey& b = *it;
+    const FieldKey& a = *(it - 1);
+    const float span = b.time - a.time;
+    float s = span > 0.0f ? (time - a.time) / span : 1.0f;
+    switch (interpolation) {
+        case TrackInterpolation::Step:
+            return a.value;
+        case TrackInterpolation::Smooth:
+            s = s * s * (3.0f - 2.0f * s);
+            break;
+        case TrackInterpolation::Linear:
+            break;
+    }
+    return glm::mix(a.value, b.value, s);
+}
+
 void ClipBinding::Bind(const AnimationClip* clip, SceneObject& root) {
     clip_ = clip;
     root_ = &root;
     targets_.assign(clip ? clip->tracks.size() : 0, Target{});
+    fieldTargets_.assign(clip ? clip->fields.size() : 0, FieldTarget{});
+}
+
+Component* ClipBinding::ResolveField(size_t track) {
+    FieldTarget& t = fieldTargets_[track];
+    if (Component* c = t.component.Get(); c && !c->IsDestroying()) return c;
+    SceneObject* root = root_.Get();
+    if (!root) return nullptr;
+    const FieldTrack& f = clip_->fields[track];
+    auto fail = [&](const std::string& why) -> Component* {
+        if (!t.warned)
+            root->GetWorld().GetLog().Warning("animation '{}' on {}: {}, field track skipped",
+                                              clip_->name, root->Path(), why);
+        t.warned = true;
+        t.component = nullptr;
+        return nullptr;
+    };
+    SceneObject* o = root->Find(f.path);
+    if (!o) return fail("no object at '" + f.path + "'");
+    const TypeInfo* type = TypeRegistry::Instance().Find(f.component);
+    Component* c = type ? o->GetComponent(*type) : nullptr;
+    if (!c) return fail(fmt::format("no {} on {}", f.component, o->Path()));
+    std::string why;
+    std::optional<FieldAccess> access = engine::ResolveField(c->Type(), f.field, why);
+    if (!access) return fail(why);
+    t.component = c;
+    t.access = *access;
+    t.warned = false;
+    return c;
 }
 
 SceneObject* ClipBinding::Resolve(size_t track) {
@@ -77,6 +131,14 @@ void ClipBinding::Apply(float time, float weight) {
                 t.SetLocalScale(weight >= 1.0f ? v : glm::mix(t.LocalScale(), v, weight));
                 break;
         }
+    }
+    for (size_t i = 0; i < clip_->fields.size(); ++i) {
+        const FieldTrack& track = clip_->fields[i];
+        if (track.keys.empty()) continue;
+        Component* c = ResolveField(i);
+        if (!c) continue;
+        fieldTargets_[i].access.Write(*c, track.Sample(time), weight);
+        if (auto* listener = dynamic_cast<IAnimatedFields*>(c)) listener->OnFieldsAnimated();
     }
 }
 

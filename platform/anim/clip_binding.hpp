@@ -6,10 +6,14 @@
 // Apply() samples the clip and writes the pose, blended into the current pose by `weight`
 // (1 sets it; a smaller weight moves the current value that share of the way, which is how
 // cross-fades mix two clips). FireEvents() calls the clip's events whose times were passed.
+// Field tracks are bound the same way, to the component their type names on the object (looked
+// up again while missing, and again when that component is destroyed); a component that takes
+// animated fields (IAnimatedFields) hears of each write.
 #include <string_view>
 #include <vector>
 
 #include "platform/anim/animation_clip.hpp"
+#include "platform/anim/field_track.hpp"
 #include "platform/core/ref.hpp"
 
 namespace engine {
@@ -29,11 +33,18 @@ class ClipBinding {
         Ref<SceneObject> object;
         bool warned = false;
     };
+    struct FieldTarget {
+        Ref<Component> component;
+        FieldAccess access;
+        bool warned = false;
+    };
     SceneObject* Resolve(size_t track);
+    Component* ResolveField(size_t track);
 
     const AnimationClip* clip_ = nullptr;
     Ref<SceneObject> root_;
     std::vector<Target> targets_;
+    std::vector<FieldTarget> fieldTargets_;
 };
 
 // The clip time for a total play time: wrapped into [0, length) when the clip loops, clamped to

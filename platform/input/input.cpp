@@ -217,6 +217,13 @@ void Input::SetMouseButton(int button, bool down) {
     mouseButtons_[button].Feed(down);
 }
 
+void Input::AddMouseScroll(glm::vec2 notches) {
+    if (!Finite(notches))
+        throw std::invalid_argument(fmt::format(
+            "Input::AddMouseScroll: ({}, {}) is not a finite movement", notches.x, notches.y));
+    fedScroll_ += notches;
+}
+
 bool Input::FingerDown(int fingerId) const {
     return std::find(fingersDown_.begin(), fingersDown_.end(), fingerId) != fingersDown_.end();
 }
@@ -348,6 +355,9 @@ void Input::BeginFrame() {
         mouseKnown_ = true;
     }
 
+    scrollDelta_ = fedScroll_;
+    fedScroll_ = glm::vec2(0.0f);
+
     AdvanceTouches();
 
     typedText_.clear();
@@ -427,6 +437,7 @@ void Input::ResetAll() {
     keys_ = {};
     mouseButtons_ = {};
     mouseDelta_ = glm::vec2(0.0f);  // the pointer stays where it is
+    fedScroll_ = scrollDelta_ = glm::vec2(0.0f);
     fingersDown_.clear();
     touchEvents_.clear();
     touches_.clear();

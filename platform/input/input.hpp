@@ -61,6 +61,9 @@ class Input {
     // The delta is zero in the first frame a position is known.
     glm::vec2 MousePosition() const { return mousePosition_; }
     glm::vec2 MouseDelta() const { return mouseDelta_; }
+    // The mouse wheel's movement this frame in notches: y > 0 away from the player (scroll up),
+    // x > 0 to the right. Zero in a frame in which the wheel did not turn.
+    glm::vec2 MouseScrollDelta() const { return scrollDelta_; }
     // Buttons 0..2; any other index reads false.
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
@@ -92,6 +95,9 @@ class Input {
     void SetMousePosition(glm::vec2 position);
     // Throws std::out_of_range for a button outside 0..2.
     void SetMouseButton(int button, bool down);
+    // Adds wheel movement for the next frame (the notches fed between two frames are summed).
+    // Throws std::invalid_argument for a value that is not finite.
+    void AddMouseScroll(glm::vec2 notches);
 
     // Fingers. These are lenient because a window system may lose events (focus changes,
     // ResetAll): moving or lifting a finger that is not down is ignored, and putting down a
@@ -177,6 +183,8 @@ class Input {
     bool mouseKnown_ = false;  // a position was shown in an earlier frame
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    glm::vec2 fedScroll_{0.0f};
+    glm::vec2 scrollDelta_{0.0f};
 
     std::vector<int> fingersDown_;         // fed side: fingers down now
     std::vector<TouchEvent> touchEvents_;  // fed since the last frame, or held back from it

@@ -9,6 +9,8 @@
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/grid_layout_group.hpp"
+#include "platform/ui/rect_mask.hpp"
 
 namespace engine {
 
@@ -34,6 +36,11 @@ bool Inside(const UiDrawItem& item, glm::vec2 screen) {
     const float det = glm::determinant(a);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;
     return item.rect.Contains(glm::inverse(a) * (screen - glm::vec2(m[3])));
+}
+
+// Takes a pointer hit at the point: a raycast target there, and not clipped away.
+bool Hits(const UiDrawItem& item, glm::vec2 screen) {
+    return item.raycast && (!item.clipped || item.clip.Contains(screen)) && Inside(item, screen);
 }
 
 uint64_t Key(const EngineObject& o) {
@@ -81,7 +88,7 @@ std::vector<Canvas*> Canvases::InDrawOrder() const {
 
 void Canvases::Walk(SceneObject& object, Canvas& canvas, const glm::mat4& parentMatrix,
                     glm::vec2 parentSize, glm::vec2 parentPivot, GroupState state, bool isRoot,
-                    std::vector<UiDrawItem>& out) {
+                    std::optional<Rect> clip, std::vector<UiDrawItem>& out) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
     if (!isRoot)
         if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled())
@@ -89,17 +96,29 @@ void Canvases::Walk(SceneObject& object, Canvas& canvas, const glm::mat4& parent
     state = ApplyGroups(object, state);
 
     RectTransform* rt = object.GetComponent<RectTransform>();
+    GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>();
+    if (grid && !grid->IsActiveAndEnabled()) grid = nullptr;
     glm::mat4 m = parentMatrix;
     glm::vec2 size(0.0f), pivot(0.5f);
     if (isRoot) {
         size = canvas.Size();
     } else {
         if (rt) {
+            if (grid) grid->FitIn(parentSize);
             rt->SyncWithParent(parentSize, parentPivot);
             size = rt->SizeIn(parentSize);
             pivot = rt->pivot;
         }
         m = parentMatrix * object.GetTransform().LocalMatrix();
+    }
+    if (grid) grid->PlaceChildren(size);
+    if (const RectMask* mask = object.GetComponent<RectMask>(); rt && mask && mask->Enabled()) {
+        const Rect r{-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+        const Rect box = BoundsOf({glm::vec2(m * glm::vec4(r.min, 0.0f, 1.0f)),
+                                   glm::vec2(m * glm::vec4(r.min.x, r.max.y, 0.0f, 1.0f)),
+                                   glm::vec2(m * glm::vec4(r.max, 0.0f, 1.0f)),
+                                   glm::vec2(m * glm::vec4(r.max.x, r.min.y, 0.0f, 1.0f))});
+        clip = clip ? Intersect(*clip, box) : box;
     }
 
     for (const auto& c : object.Components()) {
@@ -125,10 +144,14 @@ void Canvases::Walk(SceneObject& object, Canvas& canvas, const glm::mat4& parent
         item.alpha = g->Alpha() * state.alpha;
         item.raycast = g->raycastTarget && state.blocksRaycasts;
         item.interactable = state.interactable;
+        if (clip) {
+            item.clipped = true;
+            item.clip = *clip;
+        }
         out.push_back(item);
     }
     for (const auto& child : object.Children())
-        Walk(*child, canvas, m, size, pivot, state, false, out);
+        Walk(*child, canvas, m, size, pivot, state, false, clip, out);
 }
 
 void Canvases::BuildDrawList(std::vector<UiDrawItem>& out) {
@@ -139,7 +162,7 @@ void Canvases::BuildDrawList(std::vector<UiDrawItem>& out) {
         const GroupState above =
             canvas->Object().Parent() ? GroupStateOf(*canvas->Object().Parent()) : GroupState{};
         Walk(canvas->Object(), *canvas, canvas->LocalToScreenMatrix(), canvas->Size(),
-             glm::vec2(0.5f), above, true, out);
+             glm::vec2(0.5f), above, true, std::nullopt, out);
     }
 }
 
@@ -152,7 +175,7 @@ std::vector<UiDrawItem> Canvases::DrawList() {
 std::optional<UiHit> Canvases::Raycast(glm::vec2 screen) {
     BuildDrawList(scratch_);
     for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it)
-        if (it->raycast && Inside(*it, screen)) return UiHit{it->graphic, &it->graphic->Object()};
+        if (Hits(*it, screen)) return UiHit{it->graphic, &it->graphic->Object()};
     return std::nullopt;
 }
 
@@ -160,8 +183,7 @@ std::vector<UiHit> Canvases::RaycastAll(glm::vec2 screen) {
     BuildDrawList(scratch_);
     std::vector<UiHit> hits;
     for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it)
-        if (it->raycast && Inside(*it, screen))
-            hits.push_back({it->graphic, &it->graphic->Object()});
+        if (Hits(*it, screen)) hits.push_back({it->graphic, &it->graphic->Object()});
     return hits;
 }
 

@@ -8,7 +8,12 @@
 // Inactive objects, disabled graphics and the subtrees of disabled nested canvases are left out.
 // A graphic takes a hit when its raycastTarget is set, every canvas group above it blocks
 // raycasts, and the point lies inside its (scaled, turned) rectangle. The first such graphic from
-// the front is the hit: whatever is behind it — other UI, or the world — is covered.
+// the front is the hit: whatever is behind it — other UI, or the world — is covered. Under a
+// RectMask a graphic is drawn and hit only inside the mask's rectangle.
+//
+// Layout groups (GridLayoutGroup) place their children whenever the draw list is built — for
+// drawing, for every hit test and at the end of every frame — so clones under a grid find their
+// cells before they are drawn or hit.
 //
 // Lifecycle: a Service (world.Get<engine::Canvases>()); canvases list themselves while enabled.
 // At the end of every frame it syncs every element's Transform with its layout (RectTransform).
@@ -43,6 +48,10 @@ struct UiDrawItem {
     float alpha = 1.0f;        // colour alpha × canvas groups
     bool raycast = false;      // takes pointer hits
     bool interactable = true;  // as far as the canvas groups go
+    // Under a RectMask: drawn, and hit, only inside `clip` (screen pixels, the overlap of every
+    // mask above; empty when they do not meet).
+    bool clipped = false;
+    Rect clip;
 };
 
 struct UiHit {
@@ -77,7 +86,7 @@ class Canvases : public Service {
 
     void Walk(SceneObject& object, Canvas& canvas, const glm::mat4& parentMatrix,
               glm::vec2 parentSize, glm::vec2 parentPivot, GroupState state, bool isRoot,
-              std::vector<UiDrawItem>& out);
+              std::optional<Rect> clip, std::vector<UiDrawItem>& out);
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;

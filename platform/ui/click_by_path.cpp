@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvases.hpp"
 #include "platform/ui/pointer_events.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 
@@ -52,6 +53,9 @@ ClickResult Check(World& world, std::string_view path, glm::vec2& point) {
             return Refuse(path, "it is not interactable");
 
     point = rect->ScreenCenter();
+    if (const RectMask* mask = RectMask::ClippingOut(*element, point))
+        return Refuse(path, fmt::format("its centre ({}, {}) is clipped away by {}", point.x,
+                                        point.y, mask->Object().Path()));
     const std::optional<UiHit> hit = world.Get<Canvases>().Raycast(point);
     if (!hit)
         return Refuse(path, fmt::format("it takes no pointer hits at its centre ({}, {}): no "
@@ -78,6 +82,46 @@ ClickResult ClickByPath(World& world, std::string_view path) {
     events.PointerDown(point, PointerEvents::kScriptPointerId);
     events.PointerUp(point, PointerEvents::kScriptPointerId);
     return r;
+}
+
+// --- holding ----------------------------------------------------------------------------------
+
+namespace {
+
+// The finger PressByPath puts on an element: one per element, below the dispatcher's own ids.
+int HoldPointerId(const SceneObject& target) {
+    constexpr int kFirst = -1000;
+    return kFirst - static_cast<int>(target.Id().slot % 1'000'000u);
+}
+
+}  // namespace
+
+ClickResult PressByPath(World& world, std::string_view path) {
+    glm::vec2 point;
+    ClickResult r = Check(world, path, point);
+    if (!r) return r;
+    PointerEvents& events = world.Get<PointerEvents>();
+    const int finger = HoldPointerId(*world.FindByPath(path));
+    if (events.IsPointerDown(finger)) return Refuse(path, "it is already held");
+    events.PointerDown(point, finger);
+    return r;
+}
+
+ClickResult ReleaseByPath(World& world, std::string_view path) {
+    auto refuse = [&](std::string why) {
+        return ClickResult{false, fmt::format("cannot release {}: {}", path, why)};
+    };
+    SceneObject* element = world.FindByPath(path);
+    if (!element) return refuse("no object has this path");
+    PointerEvents& events = world.Get<PointerEvents>();
+    const int finger = HoldPointerId(*element);
+    if (!events.IsPointerDown(finger)) return refuse("it is not held");
+    RectTransform* rect = element->GetComponent<RectTransform>();
+    if (rect && element->ActiveInHierarchy())
+        events.PointerUp(rect->ScreenCenter(), finger);
+    else
+        events.PointerCancel(finger);
+    return {true, {}};
 }
 
 }  // namespace engine::ui

@@ -6,7 +6,16 @@
 // above it, is not on an enabled canvas, is not interactable (its own switch or a canvas group),
 // does not take hits at its centre (no raycast target there, or a group lets the pointer pass),
 // or is covered there by another element. CanClickByPath makes the same checks without clicking,
-// for a bot that looks for what it may tap.
+// for a bot that looks for what it may tap. An element whose centre lies outside the clip of a
+// RectMask above it (a list item scrolled out of its scroll view) is refused too.
+//
+// PressByPath and ReleaseByPath do the two halves of a tap apart, for held buttons (HoldButton):
+// the press makes the same checks as ClickByPath and puts a finger down at the element's centre,
+// a finger of its own per element, so several elements can be held at once (a pedal and a
+// steering button); the release names the same element and lifts that finger at its centre (or,
+// when the element is no longer shown, lifts it without a click). A release is refused only when
+// that finger is not down: a finger can always be lifted, and a button hidden while held was
+// released when it was hidden.
 #include <string>
 #include <string_view>
 
@@ -25,5 +34,10 @@ struct ClickResult {
 ClickResult ClickByPath(World& world, std::string_view path);
 // The same checks without clicking: whether a player could click it now.
 ClickResult CanClickByPath(World& world, std::string_view path);
+
+// Presses and holds the element (refused as ClickByPath refuses, or when it is already held).
+ClickResult PressByPath(World& world, std::string_view path);
+// Lifts the finger that PressByPath put on the element.
+ClickResult ReleaseByPath(World& world, std::string_view path);
 
 }  // namespace engine::ui

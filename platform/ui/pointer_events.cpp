@@ -111,6 +111,7 @@ void PointerEvents::ReadInput() {
     else if (in.GetMouseButton(0))
         PointerMove(mouse, kMousePointerId);
     if (in.GetMouseButtonUp(0)) PointerUp(mouse, kMousePointerId);
+    if (in.MouseScrollDelta() != glm::vec2(0.0f)) PointerScroll(mouse, in.MouseScrollDelta());
 }
 
 PointerHit PointerEvents::HitTest(glm::vec2 position) {
@@ -304,6 +305,20 @@ void PointerEvents::Release(int pointerId, bool cancelled) {
         Execute<IEndDragHandler>(world_, drag, "OnEndDrag",
                                  [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
+}
+
+void PointerEvents::PointerScroll(glm::vec2 position, glm::vec2 notches) {
+    CheckFinite(position, "PointerScroll");
+    CheckFinite(notches, "PointerScroll");
+    if (notches == glm::vec2(0.0f)) return;
+    PointerEventData data;
+    data.pointerId = kMousePointerId;
+    data.position = data.pressPosition = position;
+    data.scrollDelta = notches;
+    data.hit = HitTest(position);
+    if (SceneObject* target = FindHandler<IScrollHandler>(data.hit.object))
+        Execute<IScrollHandler>(world_, target, "OnScroll",
+                                [&](IScrollHandler& h) { h.OnScroll(data); });
 }
 
 }  // namespace engine

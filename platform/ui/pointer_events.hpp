@@ -29,6 +29,8 @@
 //   a click if the pointer is still over that same click handler and no drag took the press;
 //   while dragging, OnDrop to the nearest drop handler under the pointer and OnEndDrag.
 // - Cancel: pointer-up and the end of any drag, without click or drop.
+// - Scroll (the mouse wheel, under the mouse pointer): OnScroll to the nearest scroll handler
+//   under the pointer, whether or not a button is down.
 // Objects that were destroyed or deactivated since the press are skipped.
 //
 // Lifecycle: a Service of the World (world.Get<engine::PointerEvents>()); an enabled Canvas
@@ -86,6 +88,9 @@ class PointerEvents : public Service {
     void PointerMove(glm::vec2 position, int pointerId = kMousePointerId);
     void PointerUp(glm::vec2 position, int pointerId = kMousePointerId);
     void PointerCancel(int pointerId = kMousePointerId);
+    // The wheel turned by `notches` with the pointer at `position` (finite, or
+    // std::invalid_argument).
+    void PointerScroll(glm::vec2 position, glm::vec2 notches);
 
     // What a pointer at `position` would hit now.
     PointerHit HitTest(glm::vec2 position);

@@ -31,6 +31,7 @@ struct PointerEventData {
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f};  // movement since this pointer's previous event
     glm::vec2 pressPosition{0.0f};
+    glm::vec2 scrollDelta{0.0f};  // scroll events only: wheel notches, y > 0 away from the player
     bool dragging = false;
     // A potential drag starts only once the pointer has moved the drag threshold from where it
     // went down; an IInitializePotentialDragHandler may clear this to start at the first move.
@@ -76,6 +77,11 @@ struct IEndDragHandler {
 struct IDropHandler {
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& data) = 0;
+};
+// The mouse wheel turned over the object (or a child of it without a scroll handler of its own).
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
 };
 // The selected object (the last pressed selectable) gains and loses the selection.
 struct ISelectHandler {

@@ -27,6 +27,7 @@ void Slider::Set(float v, bool notify) {
     v = Clamp(v);
     const bool changed = v != Value();
     value = v;
+    reported_ = v;
     UpdateVisuals();
     if (changed && notify) onValueChanged.Invoke(v);
 }
@@ -50,7 +51,16 @@ void Slider::SetNormalizedValue(float t) {
 }
 
 void Slider::OnEnable() {
+    reported_ = Value();
     UpdateVisuals();
+}
+
+void Slider::OnFieldsAnimated() {
+    const float v = Value();
+    UpdateVisuals();
+    if (v == reported_) return;
+    reported_ = v;
+    onValueChanged.Invoke(v);
 }
 
 void Slider::UpdateVisuals() {

@@ -8,10 +8,14 @@
 // The pointer is measured along the rectangle that holds the handle (handleRect's parent), else
 // the one that holds the fill, else the slider's own.
 //
+// An animation that moves `value` (a field track) moves the fill and handle with it and runs
+// onValueChanged when the value it leaves differs from the last one reported.
+//
 // Lifecycle: a component; pointer input arrives from the PointerEvents dispatcher.
 #include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 
+#include "platform/anim/animated_fields.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/value_event.hpp"
 
@@ -22,7 +26,8 @@ class RectTransform;
 class Slider : public Selectable,
                public IPointerDownHandler,
                public IInitializePotentialDragHandler,
-               public IDragHandler {
+               public IDragHandler,
+               public IAnimatedFields {
   public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     BOOST_DESCRIBE_NESTED_ENUM(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
@@ -47,6 +52,7 @@ class Slider : public Selectable,
     void OnPointerDown(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
+    void OnFieldsAnimated() override;
 
     BOOST_DESCRIBE_CLASS(Slider, (Selectable),
                          (minValue, maxValue, wholeNumbers, value, direction, fillRect, handleRect,
@@ -58,6 +64,7 @@ class Slider : public Selectable,
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(const PointerEventData& data);
+    float reported_ = 0.0f;  // the value last set or reported, for animated changes
 };
 
 }  // namespace engine

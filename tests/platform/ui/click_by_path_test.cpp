@@ -8,6 +8,7 @@
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 
@@ -91,6 +92,12 @@ TEST_F(ClickByPathTest, RefusesWhatAPlayerCouldNotClick) {
              MakeImage("Shade", popup, {0, 0}, {1920, 1080});
          },
          "/Canvas/Panel/OkButton", "covered at its centre by /Popup/Shade"},
+        {"clipped away",
+         [&] {
+             panel->AddComponent<RectMask>();
+             RectOf(*ok).SetAnchoredPosition({0, -400});
+         },
+         "/Canvas/Panel/OkButton", "clipped away by /Canvas/Panel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +108,9 @@ TEST_F(ClickByPathTest, RefusesWhatAPlayerCouldNotClick) {
         EXPECT_FALSE(r);
         EXPECT_THAT(r.reason, HasSubstr(c.reason));
         EXPECT_THAT(r.reason, HasSubstr(c.path));
+        const ui::ClickResult press = ui::PressByPath(world, c.path);
+        EXPECT_FALSE(press);
+        EXPECT_EQ(press.reason, r.reason) << "a press is refused exactly as a click is";
         EXPECT_EQ(clicks, 0);
     }
 }
