@@ -1,13 +1,17 @@
 #pragma once
 // AdDisplay: what the ad network wants on screen right now — banners at their places and sizes,
-// and at most one full-screen ad with its countdown and close button. The ad stand-in writes it;
-// the window draws it over everything and sends a click on the close button back through
-// Close(). Headless runs have no window: nothing is drawn and the stand-in closes ads itself.
+// and at most one full-screen ad with its countdown and close button. The simulated ad network
+// (AdNetwork) writes it; the window draws it over everything and sends a click on the close
+// button back through Close(). While a full-screen ad is up nothing under it takes a pointer, in
+// the window or headless (PointerEvents, ClickByPath). Headless runs draw nothing and the network
+// closes ads itself.
 // Lifecycle: a Service of the World (world.Get<engine::AdDisplay>()).
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <algorithm>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -38,6 +42,12 @@ class AdDisplay : public Service {
     std::optional<FullScreenAdView> fullScreen;
     // Runs when the player closes the full-screen ad.
     std::function<void()> onClose;
+
+    // Why nothing under the display takes a pointer: a full-screen ad is up. None otherwise.
+    std::optional<std::string> CoverReason() const {
+        if (!fullScreen) return std::nullopt;
+        return "a full-screen ad (\"" + fullScreen->label + "\") covers the screen";
+    }
 
     void Close() {
         if (!fullScreen || !fullScreen->closable) return;

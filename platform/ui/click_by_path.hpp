@@ -5,8 +5,8 @@
 // and says why, when the element is missing or inactive, has no enabled click handler on it or
 // above it, is not on an enabled canvas, is not interactable (its own switch or a canvas group),
 // does not take hits at its centre (no raycast target there, or a group lets the pointer pass),
-// or is covered there by another element. CanClickByPath makes the same checks without clicking,
-// for a bot that looks for what it may tap.
+// or is covered there by another element, or while a full-screen ad covers the whole screen.
+// CanClickByPath makes the same checks without clicking, for a bot that looks for what it may tap.
 #include <string>
 #include <string_view>
 
