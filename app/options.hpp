@@ -22,6 +22,11 @@ struct Options {
     std::string scene;  // open this scene instead of the first one
     std::filesystem::path contentDir;
     std::optional<std::filesystem::path> checkContent;  // --check-content [DIR]: check and exit
+    // The simulated ad, consent and network services.
+    std::string ads = "fill";             // --ads fill|none|flaky: what the ad network does
+    bool offline = false;                 // --offline: the device has no network
+    std::string consent = "granted";      // --consent granted|denied|error: the user's answer
+    std::filesystem::path analyticsFile;  // analytics.jsonl in --data-dir, else the state folder
 };
 
 struct ParseResult {
@@ -32,6 +37,9 @@ struct ParseResult {
 
 // The default data folder: $XDG_DATA_HOME/hearthwick, else ~/.local/share/hearthwick.
 std::filesystem::path DefaultDataDir();
+// The default state folder (logs of a run): $XDG_STATE_HOME/hearthwick, else
+// ~/.local/state/hearthwick.
+std::filesystem::path DefaultStateDir();
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 

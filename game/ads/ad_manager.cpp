@@ -147,6 +147,10 @@ void AdManager::OnDestroy() {
             (*banner)->Destroy();
             banner->reset();
         }
+    // The held ads' handlers hold the shared values that hold the ads: let go of both.
+    for (const engine::SharedValue<AdHandle>* held : {&interstitialAd, &rewardedAd, &appOpenAd})
+        if (AdHandle ad = held->Exchange(nullptr)) ad->SetEvents({});
+    pendingReward_.reset();
     if (Instance == this) Instance = nullptr;
 }
 

@@ -76,22 +76,25 @@ bool Analytics::SetOutputFile(const std::filesystem::path& file) {
 }
 
 void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onMainThread) {
+    checks_.push_back(std::move(onMainThread));
+}
+
+void Analytics::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::EndOfFrame || checks_.empty()) return;
     if (!thread_) {
         thread_ = std::make_unique<CallbackThread>();
         thread_->SetErrorHandler([d = &dispatcher_](const std::string& error) {
             d->EnqueueLog(LogLevel::Error, "[Analytics] the dependency check failed: " + error);
         });
     }
-    thread_->Post([this, cb = std::move(onMainThread)]() mutable {
-        const DependencyStatus status = dependencies_.load();
-        dispatcher_.Enqueue([cb = std::move(cb), status] {
-            if (cb) cb(status);
+    for (auto& check : std::exchange(checks_, {}))
+        thread_->Post([this, cb = std::move(check)]() mutable {
+            const DependencyStatus status = dependencies_.load();
+            dispatcher_.Enqueue([cb = std::move(cb), status] {
+                if (cb) cb(status);
+            });
         });
-    });
-}
-
-void Analytics::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::EndOfFrame && thread_) thread_->WaitIdle();
+    thread_->WaitIdle();
 }
 
 std::vector<AnalyticsEvent> Analytics::Events() const {

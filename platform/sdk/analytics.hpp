@@ -4,8 +4,8 @@
 // file, appends each one to it as a JSON line: {"name": "...", "params": {"k": "v"}}.
 //
 // Start-up: CheckAndFixDependenciesAsync checks (and where it can, fixes) what the SDK needs on
-// the SDK's own thread and hands the status to the main thread, where the callback runs at the
-// start of the next frame. Which status the check finds is a setting (SetDependencyStatus).
+// the SDK's own thread at the end of the frame and hands the status to the main thread, where the
+// callback runs at the start of the next frame. Which status the check finds is a setting (SetDependencyStatus).
 // Collection is on until switched off; while it is off, events are dropped.
 //
 // Lifecycle: a Service of the World (world.Get<engine::Analytics>()), made on first use and
@@ -89,6 +89,7 @@ class Analytics : public Service {
     std::ofstream file_;
     std::atomic<DependencyStatus> dependencies_{DependencyStatus::Available};
     std::atomic<bool> collecting_{true};
+    std::vector<std::function<void(DependencyStatus)>> checks_;  // asked for in this frame
     std::unique_ptr<CallbackThread> thread_;  // last: joined before the rest goes
 };
 
