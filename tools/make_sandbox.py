@@ -132,7 +132,8 @@ canvas = {
     "name": "Canvas",
     "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
     "children": [
-        ui("Coins", [[0, 1], [0, 1]], [0, 1], [40, -40], [320, 100],
+        # Below the small banner, which sits at the top of the screen.
+        ui("Coins", [[0, 1], [0, 1]], [0, 1], [40, -230], [320, 100],
            [{"type": "Image", "fields": {"color": [0, 0, 0, 0.45]}}],
            [ui("CoinIcon", [[0, 0.5], [0, 0.5]], [0, 0.5], [20, 0], [64, 64],
                [{"type": "Image", "fields": {"color": [1, 0.8, 0.1, 1]}}]),
@@ -177,11 +178,11 @@ def button(name, pos, text, colour, target, method, size=(440, 120), caption_siz
 # The ad panel: an interstitial, a rewarded video that pays coins, and the large banner.
 AD_BLUE = [0.3, 0.3, 0.75, 1]
 canvas["children"] += [
-    button("InterstitialButton", [40, 170], "Interstitial", AD_BLUE, "/AdPanel",
+    button("InterstitialButton", [40, 110], "Interstitial", AD_BLUE, "/AdPanel",
            "ShowInterstitial"),
-    button("RewardedButton", [40, 30], "Watch video: +100", [0.8, 0.45, 0.1, 1], "/AdPanel",
+    button("RewardedButton", [40, -30], "Watch video: +100", [0.8, 0.45, 0.1, 1], "/AdPanel",
            "WatchRewarded"),
-    button("BannerButton", [40, -110], "Banner", AD_BLUE, "/AdPanel", "ToggleBanner"),
+    button("BannerButton", [40, -170], "Banner", AD_BLUE, "/AdPanel", "ToggleBanner"),
     ui("VideoNotAvailable", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, 0], [900, 200],
        [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.1, 0.85], "raycastTarget": False}}],
        [label("Video Not Available", 64)], active=False),

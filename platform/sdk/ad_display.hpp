@@ -6,12 +6,12 @@
 // the window or headless (PointerEvents, ClickByPath). Headless runs draw nothing and the network
 // closes ads itself.
 // Lifecycle: a Service of the World (world.Get<engine::AdDisplay>()).
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <algorithm>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -29,9 +29,15 @@ struct BannerView {
 };
 
 struct FullScreenAdView {
+    FullScreenAdView() = default;
+    FullScreenAdView(std::string label, float secondsLeft, bool closable)
+        : label(std::move(label)), secondsLeft(secondsLeft), closable(closable) {}
+
     std::string label;         // "Interstitial", "Rewarded video", "App open"
     float secondsLeft = 0.0f;  // the countdown; the close button shows at 0
     bool closable = false;
+    std::string unitId;               // the ad unit it was loaded for
+    float rewardSecondsLeft = -1.0f;  // a rewarded video: seconds to the reward; 0 once earned
 };
 
 class AdDisplay : public Service {

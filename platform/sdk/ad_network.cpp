@@ -363,6 +363,11 @@ class AdNetworkCore : public std::enable_shared_from_this<AdNetworkCore> {
                                               : "Interstitial";
         view.secondsLeft = static_cast<float>(std::max(0.0, showing->closableAt - Now()));
         view.closable = Now() >= showing->closableAt;
+        view.unitId = showing->ad->unitId_;
+        if (f == AdFormat::Rewarded)
+            view.rewardSecondsLeft =
+                showing->rewardAt ? static_cast<float>(std::max(0.0, *showing->rewardAt - Now()))
+                                  : 0.0f;
         display.fullScreen = view;
         displaying = true;
         display.onClose = [weak = weak_from_this()] {
