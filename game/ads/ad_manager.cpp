@@ -58,6 +58,14 @@ struct AdManager::Shared {
     void Log(LogLevel level, std::string text) const {
         dispatcher->EnqueueLog(level, std::move(text));
     }
+    // The same without the held ads: what an ad's own handlers keep, so that no ad holds itself.
+    Shared ForAdEvents() const {
+        Shared copy = *this;
+        copy.interstitialAd = {};
+        copy.rewardedAd = {};
+        copy.appOpenAd = {};
+        return copy;
+    }
     // Runs `step` on the main thread at the start of the next frame, if the manager is still there.
     template <class F>
     void OnMainThread(F step) const {
@@ -147,7 +155,7 @@ void AdManager::OnDestroy() {
             (*banner)->Destroy();
             banner->reset();
         }
-    // The held ads' handlers hold the shared values that hold the ads: let go of both.
+    // Let go of the held ads and their handlers now, not when the last handle goes.
     for (const engine::SharedValue<AdHandle>* held : {&interstitialAd, &rewardedAd, &appOpenAd})
         if (AdHandle ad = held->Exchange(nullptr)) ad->SetEvents({});
     pendingReward_.reset();
@@ -340,33 +348,34 @@ void AdManager::LoadInterstitial() {
                 return;
             }
             s.interstitialAd.Set(ad);
+            const Shared h = s.ForAdEvents();
             engine::FullScreenAdEvents e;
-            e.onAdFullScreenContentOpened = [s] {
-                s.Log(LogLevel::Info, "[AdManager] Interstitial opened.");
-                s.isShowingAd.Set(true);
-                LogAdEventTo(*s.analytics, "interstitial", s.interstitialPlacement.Get());
+            e.onAdFullScreenContentOpened = [h] {
+                h.Log(LogLevel::Info, "[AdManager] Interstitial opened.");
+                h.isShowingAd.Set(true);
+                LogAdEventTo(*h.analytics, "interstitial", h.interstitialPlacement.Get());
             };
-            e.onAdFullScreenContentClosed = [s] {
-                s.isShowingAd.Set(false);
-                s.lastFullscreenAdTime.Set(s.clock->Now());
-                s.Log(LogLevel::Info, "[AdManager] Interstitial closed.");
-                s.OnMainThread([](AdManager& m) {
+            e.onAdFullScreenContentClosed = [h] {
+                h.isShowingAd.Set(false);
+                h.lastFullscreenAdTime.Set(h.clock->Now());
+                h.Log(LogLevel::Info, "[AdManager] Interstitial closed.");
+                h.OnMainThread([](AdManager& m) {
                     m.HideLoadingPanel();
                     m.LoadInterstitial();
                 });
             };
-            e.onAdFullScreenContentFailed = [s](const engine::AdError& failure) {
-                s.Log(LogLevel::Warning,
+            e.onAdFullScreenContentFailed = [h](const engine::AdError& failure) {
+                h.Log(LogLevel::Warning,
                       "[AdManager] Interstitial failed to show: " + failure.ToString());
-                s.isShowingAd.Set(false);
-                s.lastFullscreenAdTime.Set(s.clock->Now());
-                s.OnMainThread([](AdManager& m) {
+                h.isShowingAd.Set(false);
+                h.lastFullscreenAdTime.Set(h.clock->Now());
+                h.OnMainThread([](AdManager& m) {
                     m.HideLoadingPanel();
                     m.StartRoutine(m.ReloadAfter(5.0, AdFormat::Interstitial));
                 });
             };
-            e.onAdPaid = [s](const engine::AdValue& value) {
-                s.Log(LogLevel::Info, fmt::format("Interstitial ad paid {0} {1}.",
+            e.onAdPaid = [h](const engine::AdValue& value) {
+                h.Log(LogLevel::Info, fmt::format("Interstitial ad paid {0} {1}.",
                                                   value.valueMicros, value.currencyCode));
             };
             ad->SetEvents(std::move(e));
@@ -399,34 +408,35 @@ void AdManager::LoadRewarded() {
                 return;
             }
             s.rewardedAd.Set(ad);
+            const Shared h = s.ForAdEvents();
             engine::FullScreenAdEvents e;
-            e.onAdFullScreenContentOpened = [s] {
-                s.Log(LogLevel::Info, "[AdManager] Rewarded opened.");
-                s.isShowingAd.Set(true);
+            e.onAdFullScreenContentOpened = [h] {
+                h.Log(LogLevel::Info, "[AdManager] Rewarded opened.");
+                h.isShowingAd.Set(true);
             };
-            e.onAdFullScreenContentClosed = [s] {
-                s.isShowingAd.Set(false);
-                s.lastFullscreenAdTime.Set(s.clock->Now());
-                s.Log(LogLevel::Info, "[AdManager] Rewarded closed.");
-                s.OnMainThread([](AdManager& m) {
+            e.onAdFullScreenContentClosed = [h] {
+                h.isShowingAd.Set(false);
+                h.lastFullscreenAdTime.Set(h.clock->Now());
+                h.Log(LogLevel::Info, "[AdManager] Rewarded closed.");
+                h.OnMainThread([](AdManager& m) {
                     m.pendingReward_.reset();  // closed early: nothing to deliver
                     m.HideLoadingPanel();
                     m.LoadRewarded();
                 });
             };
-            e.onAdFullScreenContentFailed = [s](const engine::AdError& failure) {
-                s.Log(LogLevel::Warning,
+            e.onAdFullScreenContentFailed = [h](const engine::AdError& failure) {
+                h.Log(LogLevel::Warning,
                       "[AdManager] Rewarded failed to show: " + failure.ToString());
-                s.isShowingAd.Set(false);
-                s.lastFullscreenAdTime.Set(s.clock->Now());
-                s.OnMainThread([](AdManager& m) {
+                h.isShowingAd.Set(false);
+                h.lastFullscreenAdTime.Set(h.clock->Now());
+                h.OnMainThread([](AdManager& m) {
                     m.pendingReward_.reset();
                     m.HideLoadingPanel();
                     m.StartRoutine(m.ReloadAfter(5.0, AdFormat::Rewarded));
                 });
             };
-            e.onAdPaid = [s](const engine::AdValue& value) {
-                s.Log(LogLevel::Info, fmt::format("Rewarded ad paid {0} {1}.", value.valueMicros,
+            e.onAdPaid = [h](const engine::AdValue& value) {
+                h.Log(LogLevel::Info, fmt::format("Rewarded ad paid {0} {1}.", value.valueMicros,
                                                   value.currencyCode));
             };
             ad->SetEvents(std::move(e));
@@ -440,7 +450,7 @@ void AdManager::ShowRewarded(const std::string& placement, std::function<void()>
         const uint64_t token = ++nextRewardToken_;
         pendingReward_ = PendingReward{token, placement, std::move(onRewardEarned),
                                        WatchVideo::CurrentRequest()};
-        Shared s = Share();
+        const Shared s = Share().ForAdEvents();
         ad->Show([s, token](const engine::Reward&) {
             s.OnMainThread([token](AdManager& m) { m.DeliverReward(token); });
         });
@@ -502,17 +512,18 @@ void AdManager::LoadAppOpen() {
             s.adLoadTime.Set(s.clock->Now());
             s.appOpenAd.Set(ad);
             s.isLoadingAd.Set(false);
+            const Shared h = s.ForAdEvents();
             engine::FullScreenAdEvents e;
-            e.onAdFullScreenContentOpened = [s] {
-                s.isShowingAd.Set(true);
-                s.Log(LogLevel::Info, "[AdManager] AppOpen opened.");
-                LogAdEventTo(*s.analytics, "app_open", s.appOpenPlacement.Get());
+            e.onAdFullScreenContentOpened = [h] {
+                h.isShowingAd.Set(true);
+                h.Log(LogLevel::Info, "[AdManager] AppOpen opened.");
+                LogAdEventTo(*h.analytics, "app_open", h.appOpenPlacement.Get());
             };
             std::weak_ptr<engine::FullScreenAd> weak = ad;
-            e.onAdFullScreenContentClosed = [s, weak] {
-                s.Log(LogLevel::Info, "[AdManager] AppOpen closed.");
-                s.isShowingAd.Set(false);
-                s.OnMainThread([weak](AdManager& m) {
+            e.onAdFullScreenContentClosed = [h, weak] {
+                h.Log(LogLevel::Info, "[AdManager] AppOpen closed.");
+                h.isShowingAd.Set(false);
+                h.OnMainThread([weak](AdManager& m) {
                     m.HideLoadingPanel();
                     m.GetWorld().GetLog().Info("[AppOpenAdManager] AppOpen closed");
                     if (AdHandle closed = weak.lock()) {
@@ -522,12 +533,12 @@ void AdManager::LoadAppOpen() {
                     m.LoadAppOpen();
                 });
             };
-            e.onAdFullScreenContentFailed = [s, weak](const engine::AdError& failure) {
-                s.Log(LogLevel::Warning,
+            e.onAdFullScreenContentFailed = [h, weak](const engine::AdError& failure) {
+                h.Log(LogLevel::Warning,
                       "[AdManager] AppOpen failed to show: " + failure.ToString());
-                s.lastFullscreenAdTime.Set(s.clock->Now());
-                s.isShowingAd.Set(false);
-                s.OnMainThread([weak, message = failure.message](AdManager& m) {
+                h.lastFullscreenAdTime.Set(h.clock->Now());
+                h.isShowingAd.Set(false);
+                h.OnMainThread([weak, message = failure.message](AdManager& m) {
                     m.HideLoadingPanel();
                     m.GetWorld().GetLog().Warning("[AppOpenAdManager] Show failed: {}", message);
                     if (AdHandle failed = weak.lock()) {
@@ -537,8 +548,8 @@ void AdManager::LoadAppOpen() {
                     m.StartRoutine(m.ReloadAfter(10.0, AdFormat::AppOpen));
                 });
             };
-            e.onAdPaid = [s](const engine::AdValue& value) {
-                s.Log(LogLevel::Info, fmt::format("App open ad paid {0} {1}.", value.valueMicros,
+            e.onAdPaid = [h](const engine::AdValue& value) {
+                h.Log(LogLevel::Info, fmt::format("App open ad paid {0} {1}.", value.valueMicros,
                                                   value.currencyCode));
             };
             ad->SetEvents(std::move(e));

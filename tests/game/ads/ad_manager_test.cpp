@@ -95,7 +95,11 @@ TEST_P(WithoutConsent, NoAdOrBannerIsEverRequestedOnAnyPath) {
 
 INSTANTIATE_TEST_SUITE_P(DeniedOrFailed, WithoutConsent,
                          ::testing::Values(engine::ConsentOutcome::Denied,
-                                           engine::ConsentOutcome::Error));
+                                           engine::ConsentOutcome::Error),
+                         [](const auto& info) {
+                             return info.param == engine::ConsentOutcome::Denied ? "Denied"
+                                                                                 : "Error";
+                         });
 
 TEST_F(AdsTest, OfflineAtStartTheSdkWaitsInFiveRealSecondStepsEvenWhileThePanelPausesTheGame) {
     world.Get<engine::NetworkReachability>().Set(engine::Reachability::NotReachable);

@@ -46,16 +46,23 @@ TEST_F(AdsTest, RequestsAndSdkCallbacksOverlapWithoutRacesAndTheManagerKeepsWork
         (void)m.lastFullscreenAdTime.Get();
         Step();
     }
-    // Let the last callbacks land, then look: everything still works.
+    // However much overlapped (that depends on the machine), once the network waits for its
+    // callbacks again and the reloads have come in, the manager works as before.
     s.waitForCallbacks = true;
     s.showFailureRate = 0.0;
     s.earlyCloseRate = 0.0;
     Network().Configure(s);
-    StepFor(1.0);
-    EXPECT_GT(watched, 0);
-    EXPECT_GT(notWatched, 0);
-    EXPECT_GT(Analytics().Count("interstitial_ad"), 0);
-    EXPECT_GT(Analytics().Count("app_open_ad"), 0);
+    StepFor(11.0);  // past the longest reload wait
+    ASSERT_TRUE(StepUntil([&] { return Ready(m); }, 2.0));
+    const int interstitials = Analytics().Count("interstitial_ad");
+    const int rewards = watched;
+    m.ShowInterstitial("level_up");
+    StepFor(0.2);
+    EXPECT_EQ(Analytics().Count("interstitial_ad"), interstitials + 1);
+    Request("Coins_Reward");
+    StepFor(0.2);
+    EXPECT_EQ(watched, rewards + 1);
+    EXPECT_FALSE(m.isShowingAd.Get());
     EXPECT_FALSE(log.Contains("Reward callback crash"));
 }
 
