@@ -5,8 +5,8 @@
 //
 // Start-up: CheckAndFixDependenciesAsync checks (and where it can, fixes) what the SDK needs on
 // the SDK's own thread at the end of the frame and hands the status to the main thread, where the
-// callback runs at the start of the next frame. Which status the check finds is a setting (SetDependencyStatus).
-// Collection is on until switched off; while it is off, events are dropped.
+// callback runs at the start of the next frame. Which status the check finds is a setting
+// (SetDependencyStatus). Collection is on until switched off; while it is off, events are dropped.
 //
 // Lifecycle: a Service of the World (world.Get<engine::Analytics>()), made on first use and
 // gone with the World. LogEvent may be called from any thread; the events are kept in call
