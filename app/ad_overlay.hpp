@@ -1,6 +1,8 @@
 #pragma once
-// Draws what the ad display asks for over the game: banners as labelled boxes, a full-screen ad
-// as a dark overlay with its label, its countdown and, when it can be closed, a close button.
+// Draws what the ad display asks for over the game: banners as labelled boxes with an "Ad"
+// badge, and a full-screen ad as an opaque screen with a card of its format, its label, whether
+// it is a test ad, a rewarded video's time to its reward, its countdown and, once it can be
+// closed, a close button.
 #include <glm/vec2.hpp>
 
 struct ImDrawList;

@@ -22,6 +22,7 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/sdk/app_state.hpp"
 #include "platform/ui/canvases.hpp"
 
 namespace app {
@@ -207,8 +208,20 @@ bool Desktop::PumpEvents() {
                     game::OpenPausePanel();  // back from elsewhere, the player finds it paused
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                // Minimised and restored are the app's background and foreground; focus alone
+                // only pauses.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    world_.Get<engine::AppStateEvents>().Raise(engine::AppState::Background);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    world_.Get<engine::AppStateEvents>().Raise(engine::AppState::Foreground);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     world_.Get<engine::Screen>().SetSize(glm::vec2(DrawableSize()));
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                world_.Get<engine::AppStateEvents>().Raise(engine::AppState::Background);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world_.Get<engine::AppStateEvents>().Raise(engine::AppState::Foreground);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -12,6 +12,10 @@
 #include "platform/content/content_library.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/pointer_picking.hpp"
+#include "platform/sdk/ad_network.hpp"
+#include "platform/sdk/analytics.hpp"
+#include "platform/sdk/consent.hpp"
+#include "platform/sdk/network_reachability.hpp"
 
 namespace app {
 
@@ -79,6 +83,28 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
     return 0;
 }
 
+// The simulated SDKs as the command line asks: where analytics events go, the network
+// connection and the user's consent, before the first scene is built.
+void SetUpSdks(engine::World& world, const Options& options) {
+    if (!options.analyticsFile.empty())
+        world.Get<engine::Analytics>().SetOutputFile(options.analyticsFile);
+    world.Get<engine::NetworkReachability>().Set(
+        options.offline ? engine::Reachability::NotReachable
+                        : engine::Reachability::ReachableViaLocalAreaNetwork);
+    world.Get<engine::ConsentService>().SetOutcome(
+        engine::ConsentOutcomeFromName(options.consent).value_or(engine::ConsentOutcome::Granted));
+}
+
+// The ad network's outcomes, seeded by --seed. In the window the player closes a shown ad;
+// headless the network closes it after its watch time.
+void SetUpAdNetwork(engine::World& world, const Options& options, bool windowed) {
+    engine::AdNetworkSettings ads =
+        engine::AdNetworkSettings::FromName(options.ads).value_or(engine::AdNetworkSettings{});
+    ads.seed = options.seed;
+    ads.autoClose = !windowed;
+    world.Get<engine::AdNetwork>().Configure(ads);
+}
+
 }  // namespace
 
 bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir) {
@@ -141,6 +167,7 @@ int RunGame(const Options& given, std::ostream& out) {
     engine::World world(wo);
     world.MakeCurrent();
     engine::UsePhysicsForPointerPicking(world);
+    SetUpSdks(world, options);
     if (!RegisterScenes(world, options.contentDir)) {
         out << fmt::format(
             "hearthwick: the content in {} has errors (see the log); run "
@@ -184,6 +211,7 @@ int RunGame(const Options& given, std::ostream& out) {
             out << fmt::format("No display ({}): running headless instead.\n", error);
         }
     }
+    SetUpAdNetwork(world, options, desktop != nullptr);
     return desktop ? RunWindowed(world, *desktop, options, out) : RunHeadless(world, options, out);
 }
 

@@ -83,6 +83,14 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "hearthwick-data";
 }
 
+std::filesystem::path DefaultStateDir() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "hearthwick";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "state" / "hearthwick";
+    return std::filesystem::current_path() / "hearthwick-state";
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{"Hearthwick: a household simulation game", "hearthwick"};
     Options o;
@@ -113,6 +121,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                  "folder), report each error and exit")
                       ->expected(0, 1);
 
+    cli.add_option("--ads", o.ads, "What the simulated ad network does: fill, none or flaky")
+        ->check(CLI::IsMember({"fill", "none", "flaky"}))
+        ->capture_default_str();
+    cli.add_flag("--offline", o.offline, "Start with no network connection");
+    cli.add_option("--consent", o.consent,
+                   "The user's answer to the consent form: granted, denied or error")
+        ->check(CLI::IsMember({"granted", "denied", "error"}))
+        ->capture_default_str();
+
     ParseResult result;
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -139,6 +156,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     o.dataDir = dataDir;
+    // Analytics events go next to the saved progress when a folder is given, else to the state
+    // folder.
+    const bool dataDirGiven = cli.get_option("--data-dir")->count() > 0;
+    o.analyticsFile = (dataDirGiven ? o.dataDir : DefaultStateDir()) / "analytics.jsonl";
     o.screenshot = screenshot;
     o.scene = scene;
     o.contentDir = contentDir;

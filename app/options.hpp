@@ -24,6 +24,11 @@ struct Options {
     std::filesystem::path contentDir;  // --content; empty: found beside the executable
     // --check-content [DIR]: check and exit (an empty DIR: the content folder)
     std::optional<std::filesystem::path> checkContent;
+    // The simulated ad, consent and network services.
+    std::string ads = "fill";             // --ads fill|none|flaky: what the ad network does
+    bool offline = false;                 // --offline: the device has no network
+    std::string consent = "granted";      // --consent granted|denied|error: the user's answer
+    std::filesystem::path analyticsFile;  // analytics.jsonl in --data-dir, else the state folder
 };
 
 struct ParseResult {
@@ -34,6 +39,9 @@ struct ParseResult {
 
 // The default data folder: $XDG_DATA_HOME/hearthwick, else ~/.local/share/hearthwick.
 std::filesystem::path DefaultDataDir();
+// The default state folder (logs of a run): $XDG_STATE_HOME/hearthwick, else
+// ~/.local/state/hearthwick.
+std::filesystem::path DefaultStateDir();
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 

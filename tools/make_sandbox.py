@@ -140,7 +140,8 @@ canvas = {
     "name": "Canvas",
     "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
     "children": [
-        ui("Coins", [[0, 1], [0, 1]], [0, 1], [40, -40], [320, 100],
+        # Below the small banner, which sits at the top of the screen.
+        ui("Coins", [[0, 1], [0, 1]], [0, 1], [40, -230], [320, 100],
            [{"type": "Image", "fields": {"color": [0, 0, 0, 0.45]}}],
            [ui("CoinIcon", [[0, 0.5], [0, 0.5]], [0, 0.5], [20, 0], [64, 64],
                [{"type": "Image", "fields": {"color": [1, 0.8, 0.1, 1]}}]),
@@ -173,11 +174,83 @@ canvas = {
     ],
 }
 
+
+def button(name, pos, text, colour, target, method, size=(440, 120), caption_size=44):
+    return ui(name, [[0, 0.5], [0, 0.5]], [0, 0.5], pos, list(size),
+              [{"type": "Image", "fields": {"color": colour}},
+               {"type": "Button", "fields": {"onClick": [
+                   {"object": target, "component": "SandboxAds", "method": method}]}}],
+              [label(text, caption_size)])
+
+
+# The ad panel: an interstitial, a rewarded video that pays coins, and the large banner.
+AD_BLUE = [0.3, 0.3, 0.75, 1]
+canvas["children"] += [
+    button("InterstitialButton", [40, 110], "Interstitial", AD_BLUE, "/AdPanel",
+           "ShowInterstitial"),
+    button("RewardedButton", [40, -30], "Watch video: +100", [0.8, 0.45, 0.1, 1], "/AdPanel",
+           "WatchRewarded"),
+    button("BannerButton", [40, -170], "Banner", AD_BLUE, "/AdPanel", "ToggleBanner"),
+    ui("VideoNotAvailable", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, 0], [900, 200],
+       [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.1, 0.85], "raycastTarget": False}}],
+       [label("Video Not Available", 64)], active=False),
+]
+
+ad_panel = {"name": "AdPanel", "components": [
+    {"type": "SandboxAds", "fields": {"rewardCoins": 100,
+                                      "notAvailable": "/Canvas/VideoNotAvailable",
+                                      "bannerLabel": "/Canvas/BannerButton/Label"}}]}
+
+
+def overlay(name, sort, colour, children, active=False):
+    """A full-screen canvas of its own that takes every pointer over the game."""
+    o = {"name": name,
+         "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortOrder": sort}}],
+         "children": [ui("Shade", [[0, 0], [1, 1]], [0.5, 0.5], [0, 0], [0, 0],
+                         [{"type": "Image", "fields": {"color": colour}}], children)]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+# The ad manager and its consent controller, kept across scene loads; the loading panel is its
+# child so that it goes with it.
+ads = {"name": "Ads",
+       "components": [
+           {"type": "AdManager", "fields": {"testMode": True, "isAdaptiveBanner": True,
+                                            "adaptiveBannerPos": "Top", "largeBannerPos": "Center",
+                                            "adLoadingPanel": "/Ads/AdLoading",
+                                            "_consentController": "/Ads"}},
+           {"type": "ConsentController"}],
+       "children": [overlay("AdLoading", 50, [0, 0, 0, 0.6], [
+           ui("Text", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, 0], [900, 160],
+              [{"type": "Text", "fields": {"text": "Loading ad...", "fontSize": 64,
+                                           "alignment": "MiddleCenter",
+                                           "raycastTarget": False}}])])]}
+
+analytics = {"name": "Analytics", "components": [{"type": "AnalyticsInitializer"}]}
+
+connectivity = {
+    "name": "Connectivity",
+    "components": [{"type": "CheckConnectivity",
+                    "fields": {"Connection_Canvas": "/Connectivity/NoConnection"}}],
+    "children": [overlay("NoConnection", 60, [0.08, 0.08, 0.12, 0.92], [
+        ui("Title", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, 120], [1200, 140],
+           [{"type": "Text", "fields": {"text": "No internet connection", "fontSize": 90,
+                                        "alignment": "MiddleCenter", "raycastTarget": False}}]),
+        ui("RetryButton", [[0.5, 0.5], [0.5, 0.5]], [0.5, 0.5], [0, -80], [420, 130],
+           [{"type": "Image", "fields": {"color": [0.2, 0.55, 0.85, 1]}},
+            {"type": "Button", "fields": {"onClick": [
+                {"object": "/Connectivity", "component": "CheckConnectivity",
+                 "method": "Restore_Connection"}]}}],
+           [label("Retry", 56)])])]}
+
 wallet = {"name": "Wallet", "components": [
     {"type": "ScoreManager", "fields": {"coinText": "/Canvas/Coins/CoinText"}},
     {"type": "SandboxPause", "fields": {"pausedPanel": "/Canvas/PausedPanel"}}]}
 
-scene = {"objects": [camera, room, marker, player, canvas, wallet]}
+scene = {"objects": [ads, analytics, camera, room, marker, player, canvas, wallet, ad_panel,
+                     connectivity]}
 out = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "Sandbox.json"
 out.write_text(json.dumps(scene, indent=1) + "\n")
 print(f"wrote {out}")

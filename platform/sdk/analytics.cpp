@@ -5,18 +5,46 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/world.hpp"
+#include "platform/sdk/callback_thread.hpp"
+#include "platform/sdk/main_thread_dispatcher.hpp"
 
 namespace engine {
 
-Analytics::Analytics(World& world) : world_(world) {}
+std::string_view DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
 
-Analytics::~Analytics() = default;
+Analytics::Analytics(World& world)
+    : world_(world), dispatcher_(world.Get<MainThreadDispatcher>()) {}
+
+Analytics::~Analytics() {
+    thread_.reset();
+}
 
 void Analytics::LogEvent(std::string_view name) {
     LogEvent(name, {});
 }
 
 void Analytics::LogEvent(std::string_view name, Params params) {
+    if (!collecting_) return;
     std::lock_guard lock(mutex_);
     AnalyticsEvent& e = events_.emplace_back();
     e.name = std::string(name);
@@ -37,12 +65,36 @@ bool Analytics::SetOutputFile(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     if (file_.is_open()) file_.close();
     if (file.empty()) return true;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     file_.open(file, std::ios::app);
     if (!file_.is_open()) {
         world_.GetLog().Error("[Analytics] cannot open the event file {}", file.string());
         return false;
     }
     return true;
+}
+
+void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onMainThread) {
+    checks_.push_back(std::move(onMainThread));
+}
+
+void Analytics::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::EndOfFrame || checks_.empty()) return;
+    if (!thread_) {
+        thread_ = std::make_unique<CallbackThread>();
+        thread_->SetErrorHandler([d = &dispatcher_](const std::string& error) {
+            d->EnqueueLog(LogLevel::Error, "[Analytics] the dependency check failed: " + error);
+        });
+    }
+    for (auto& check : std::exchange(checks_, {}))
+        thread_->Post([this, cb = std::move(check)]() mutable {
+            const DependencyStatus status = dependencies_.load();
+            dispatcher_.Enqueue([cb = std::move(cb), status] {
+                if (cb) cb(status);
+            });
+        });
+    thread_->WaitIdle();
 }
 
 std::vector<AnalyticsEvent> Analytics::Events() const {

@@ -3,11 +3,19 @@
 // parameters; the service keeps every event in memory (tests read them back) and, when given a
 // file, appends each one to it as a JSON line: {"name": "...", "params": {"k": "v"}}.
 //
+// Start-up: CheckAndFixDependenciesAsync checks (and where it can, fixes) what the SDK needs on
+// the SDK's own thread at the end of the frame and hands the status to the main thread, where the
+// callback runs at the start of the next frame. Which status the check finds is a setting
+// (SetDependencyStatus). Collection is on until switched off; while it is off, events are dropped.
+//
 // Lifecycle: a Service of the World (world.Get<engine::Analytics>()), made on first use and
 // gone with the World. LogEvent may be called from any thread; the events are kept in call
-// order.
+// order. The SDK thread starts with the first check.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,10 +27,29 @@
 namespace engine {
 
 class World;
+class CallbackThread;
+class MainThreadDispatcher;
 
 struct AnalyticsEvent {
     std::string name;
     std::vector<std::pair<std::string, std::string>> params;  // in the order given
+};
+
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdaterequired,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+std::string_view DependencyStatusName(DependencyStatus status);
+
+// The SDK's default app: the configuration that events are sent under.
+struct AnalyticsApp {
+    std::string name = "[DEFAULT]";
 };
 
 class Analytics : public Service {
@@ -35,9 +62,15 @@ class Analytics : public Service {
     void LogEvent(std::string_view name);
     void LogEvent(std::string_view name, Params params);
 
-    // Appends every later event to `file` (created when missing); an empty path stops writing.
-    // False, with a log line, when the file cannot be opened.
+    // Appends every later event to `file` (its folder and the file are created when missing); an
+    // empty path stops writing. False, with a log line, when the file cannot be opened.
     bool SetOutputFile(const std::filesystem::path& file);
+
+    void SetDependencyStatus(DependencyStatus status) { dependencies_ = status; }
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onMainThread);
+    AnalyticsApp DefaultApp() const { return {}; }
+    void SetAnalyticsCollectionEnabled(bool enabled) { collecting_ = enabled; }
+    bool CollectionEnabled() const { return collecting_; }
 
     // The events so far, oldest first (a copy, so other threads may go on logging).
     std::vector<AnalyticsEvent> Events() const;
@@ -45,11 +78,19 @@ class Analytics : public Service {
     int Count(std::string_view name) const;
     void Clear();
 
+    // The check's thread finishes its work before the frame ends.
+    void OnPhase(FramePhase phase) override;
+
   private:
     World& world_;
+    MainThreadDispatcher& dispatcher_;
     mutable std::mutex mutex_;
     std::vector<AnalyticsEvent> events_;
     std::ofstream file_;
+    std::atomic<DependencyStatus> dependencies_{DependencyStatus::Available};
+    std::atomic<bool> collecting_{true};
+    std::vector<std::function<void(DependencyStatus)>> checks_;  // asked for in this frame
+    std::unique_ptr<CallbackThread> thread_;  // last: joined before the rest goes
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/sdk/ad_display.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvases.hpp"
 #include "platform/ui/pointer_events.hpp"
@@ -37,6 +38,8 @@ ClickResult Refuse(std::string_view path, std::string why) {
 ClickResult Check(World& world, std::string_view path, glm::vec2& point) {
     SceneObject* element = world.FindByPath(path);
     if (!element) return Refuse(path, "no object has this path");
+    if (const AdDisplay* ads = world.Find<AdDisplay>())
+        if (std::optional<std::string> cover = ads->CoverReason()) return Refuse(path, *cover);
     if (!element->ActiveInHierarchy()) return Refuse(path, "it is inactive");
     SceneObject* target = ClickHandlerOf(element);
     if (!target) return Refuse(path, "nothing on it or above it handles clicks");

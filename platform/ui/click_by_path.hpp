@@ -5,9 +5,10 @@
 // and says why, when the element is missing or inactive, has no enabled click handler on it or
 // above it, is not on an enabled canvas, is not interactable (its own switch or a canvas group),
 // does not take hits at its centre (no raycast target there, or a group lets the pointer pass),
-// or is covered there by another element. CanClickByPath makes the same checks without clicking,
-// for a bot that looks for what it may tap. An element whose centre lies outside the clip of a
-// RectMask above it (a list item scrolled out of its scroll view) is refused too.
+// or is covered there by another element, or while a full-screen ad covers the whole screen.
+// CanClickByPath makes the same checks without clicking, for a bot that looks for what it may
+// tap. An element whose centre lies outside the clip of a RectMask above it (a list item
+// scrolled out of its scroll view) is refused too.
 //
 // PressByPath and ReleaseByPath do the two halves of a tap apart, for held buttons (HoldButton):
 // the press makes the same checks as ClickByPath and puts a finger down at the element's centre,

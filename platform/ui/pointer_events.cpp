@@ -12,6 +12,7 @@
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/sdk/ad_display.hpp"
 #include "platform/ui/canvases.hpp"
 #include "platform/ui/selectable.hpp"
 
@@ -166,9 +167,15 @@ void PointerEvents::Fill(Pointer& p) {
     p.data.pointerDrag = p.drag.Get();
 }
 
+std::optional<std::string> PointerEvents::CoveredBy() const {
+    const AdDisplay* ads = world_.Find<AdDisplay>();
+    return ads ? ads->CoverReason() : std::nullopt;
+}
+
 void PointerEvents::PointerDown(glm::vec2 position, int pointerId) {
     CheckFinite(position, "PointerDown");
     if (pointers_.count(pointerId)) Release(pointerId, true);
+    if (CoveredBy()) return;  // nothing under a full-screen ad takes a press
     Pointer& fresh = pointers_[pointerId];
     fresh = Pointer{};
     fresh.data.pointerId = pointerId;
@@ -212,6 +219,10 @@ void PointerEvents::PointerMove(glm::vec2 position, int pointerId) {
     CheckFinite(position, "PointerMove");
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;
+    if (CoveredBy()) {
+        Release(pointerId, true);  // a full-screen ad came up under the finger
+        return;
+    }
     Move(it->second, position);
 }
 
@@ -264,6 +275,10 @@ void PointerEvents::PointerUp(glm::vec2 position, int pointerId) {
     CheckFinite(position, "PointerUp");
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;
+    if (CoveredBy()) {
+        Release(pointerId, true);  // released over a full-screen ad: no click, no drop
+        return;
+    }
     Move(it->second, position);
     it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;

@@ -32,12 +32,16 @@
 // - Scroll (the mouse wheel, under the mouse pointer): OnScroll to the nearest scroll handler
 //   under the pointer, whether or not a button is down.
 // Objects that were destroyed or deactivated since the press are skipped.
+// - While a full-screen ad is on screen (the AdDisplay shows one) nothing under it takes a
+//   pointer: presses are ignored, and a pointer that was already down is cancelled at its next
+//   move or release. The ad's own close button is the front end's business.
 //
 // Lifecycle: a Service of the World (world.Get<engine::PointerEvents>()); an enabled Canvas
 // makes it exist. The world picker is a plain function set by whoever can answer it (physics).
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -91,6 +95,9 @@ class PointerEvents : public Service {
     // The wheel turned by `notches` with the pointer at `position` (finite, or
     // std::invalid_argument).
     void PointerScroll(glm::vec2 position, glm::vec2 notches);
+
+    // Why nothing takes a pointer now (a full-screen ad covers the screen), or none.
+    std::optional<std::string> CoveredBy() const;
 
     // What a pointer at `position` would hit now.
     PointerHit HitTest(glm::vec2 position);

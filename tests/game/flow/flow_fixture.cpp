@@ -1,6 +1,7 @@
 #include "flow_fixture.hpp"
 
 #include "game/ads/ad_manager.hpp"
+#include "game/ads/consent_controller.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/content/asset_registry.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -261,7 +262,18 @@ void FlowTest::StartLevel(int mode, int level) {
     LoadMain();
 }
 
+void FlowTest::StartAds() {
+    engine::SceneObject& ads = world.CreateObject("GameAds");
+    ads.SetActive(false);
+    auto* manager = ads.AddComponent<game::AdManager>();
+    manager->_consentController = ads.AddComponent<game::ConsentController>();
+    ads.SetActive(true);
+    ASSERT_TRUE(StepUntil([] { return game::AdManager::_isInitialized() == true; }, 5.0));
+    StepFor(0.6);  // the first loads come in
+}
+
 void FlowTest::LoadMain() {
+    if (!game::AdManager::Instance) StartAds();
     ASSERT_TRUE(world.Scenes().LoadSceneNow("MainScene"));
     Step();
     ASSERT_NE(game::GameManager::Instance, nullptr);
@@ -291,11 +303,22 @@ int FlowTest::Clicks() {
 }
 
 std::vector<std::string> FlowTest::Events() {
-    return world.Get<engine::Analytics>().EventNames();
+    std::vector<std::string> out;
+    for (std::string& name : world.Get<engine::Analytics>().EventNames())
+        if (!name.ends_with("_ad")) out.push_back(std::move(name));
+    return out;
 }
 
-int FlowTest::AdRequests(const std::string& request) {
-    return game::AdManager::Instance ? game::AdManager::Instance->CountRequests(request) : 0;
+int FlowTest::Interstitials(const std::string& placement) {
+    int n = 0;
+    for (const auto& e : world.Get<engine::Analytics>().Events())
+        n += e.name == "interstitial_ad" && !e.params.empty() && e.params[0].second == placement;
+    return n;
+}
+
+bool FlowTest::LargeBannerUp() {
+    auto* ads = game::AdManager::Instance.Get();
+    return ads && ads->largeBanner && ads->largeBanner->IsDisplayed();
 }
 
 }  // namespace flow_test

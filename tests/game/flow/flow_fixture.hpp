@@ -2,9 +2,10 @@
 // The gameplay-scene fixture of the flow tests: a small "MainScene" written as JSON (built here
 // with nlohmann::json so each test can change a field before the scene loads) with a game
 // manager, three modes of 3, 2 and 1 levels, five player characters, the cameras, the panels
-// (the task button's among them), a coin wallet and the ad manager; plus empty "SplashScene" and
-// "Loading" scenes to leave to. The catalogue asset "Catalogue" and the click clip "Click" are read
-// from registry text.
+// (the task button's among them), a coin wallet and a second ad manager (which gives way to the
+// first); plus empty "SplashScene" and "Loading" scenes to leave to. Before the first level the fixture starts the game's ad
+// manager, as the first scene of the game does, on the simulated network's defaults.
+// The catalogue asset "Catalogue" and the click clip "Click" are read from registry text.
 #include <functional>
 #include <string>
 
@@ -39,8 +40,13 @@ class FlowTest : public testing_support::WorldTest {
     // Presses the button at `path` as a tap would (its onClick, when interactable).
     bool Press(const std::string& path);
     int Clicks();  // "Click" sounds started so far
+    // The level's analytics events (the full-screen ad events are read by Interstitials).
     std::vector<std::string> Events();
-    int AdRequests(const std::string& request);
+    // Interstitials that opened at `placement`.
+    int Interstitials(const std::string& placement);
+    bool LargeBannerUp();
+    // The game's ad manager, kept across loads: made and started on the first level load.
+    void StartAds();
 };
 
 }  // namespace flow_test

@@ -98,7 +98,7 @@ TEST_F(HudTest, PauseRunsThroughTheLoadingPanelAndHoldsTheTimeScaleAtZeroUntilRe
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_FALSE(Active("/UI/HudA")) << "the HUD goes off at once";
     EXPECT_FALSE(game::GetAnimatorBool(Obj("/Map"), "on"));
-    EXPECT_EQ(AdRequests("ShowLargeBanner"), 1);
+    EXPECT_TRUE(LargeBannerUp());
     EXPECT_TRUE(PanelShown());
     auto at = [&](double t) { StepUntil([&] { return world.GetTime().time >= start + t; }); };
     at(0.9);
@@ -127,7 +127,7 @@ TEST_F(HudTest, PauseRunsThroughTheLoadingPanelAndHoldsTheTimeScaleAtZeroUntilRe
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 1.0f);
     EXPECT_FALSE(Active("/UI/Pause"));
     EXPECT_TRUE(Active("/UI/HudA"));
-    EXPECT_EQ(AdRequests("HideLargeBanner"), 1);
+    EXPECT_FALSE(LargeBannerUp());
     StepFor(3.1);
     EXPECT_TRUE(Active("/Settings")) << "the held panel finishes once time runs again";
 }
@@ -140,11 +140,11 @@ TEST_F(HudTest, SettingsReplaceTheMainCanvasBehindThePanelAndComeBack) {
     EXPECT_TRUE(Active("/Settings"));
     EXPECT_FALSE(Obj("/UI").ActiveSelf());
     EXPECT_FALSE(Obj("/UI/HudA").ActiveSelf());
+    EXPECT_TRUE(LargeBannerUp());
     Gm().SettingOff();
     EXPECT_FALSE(Active("/Settings"));
     EXPECT_TRUE(Active("/UI/HudA"));
-    EXPECT_EQ(AdRequests("ShowLargeBanner"), 1);
-    EXPECT_EQ(AdRequests("HideLargeBanner"), 1);
+    EXPECT_FALSE(LargeBannerUp());
 }
 
 TEST_F(HudTest, PopupsAndTheNotificationBar) {

@@ -8,6 +8,7 @@
 #include "game/flow/player_data.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/sdk/ad_network.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/ui/button.hpp"
 
@@ -27,6 +28,16 @@ class LevelEndTest : public FlowTest {
     }
     int Coins() { return world.Prefs().GetInt("TotalCoins"); }
     bool Panel(const char* path) { return Active(path); }
+    // The ad manager holds a rewarded video that can show.
+    void LoadRewardedVideo() {
+        game::AdManager& ads = *game::AdManager::Instance;
+        auto ready = [&] {
+            auto ad = ads.rewardedAd.Get();
+            return ad && ad->CanShowAd();
+        };
+        if (!ready()) ads.LoadRewarded();
+        ASSERT_TRUE(StepUntil(ready, 2.0));
+    }
 };
 
 TEST_F(LevelEndTest, CompletionInModeZeroPaysOnceAndWaitsForTheSuccessCamera) {
@@ -57,10 +68,10 @@ TEST_F(LevelEndTest, CompletionInModeZeroPaysOnceAndWaitsForTheSuccessCamera) {
     EXPECT_TRUE(Panel("/UI/Win"));
     EXPECT_TRUE(Gm().IsGameFinished());
     EXPECT_TRUE(Active("/UI/Banner"));
-    EXPECT_EQ(AdRequests("ShowLargeBanner"), 1);
-    EXPECT_EQ(AdRequests("ShowInterstitial level_up"), 0);
+    EXPECT_TRUE(LargeBannerUp());
+    EXPECT_EQ(Interstitials("level_up"), 0);
     StepFor(1.05);
-    EXPECT_EQ(AdRequests("ShowInterstitial level_up"), 1);
+    EXPECT_EQ(Interstitials("level_up"), 1);
 
     StepFor(3.0);
     EXPECT_EQ(Coins(), 200) << "200 coins, once";
@@ -99,6 +110,7 @@ TEST_F(LevelEndTest, OnlyTheNewestLevelAdvancesProgress) {
         {2, 0, 0, 0, "/UI/CompleteGame", -1, false},  // last of the last mode
     };
     const char* progressKey[] = {"CareerModeLevels", "PrankModeLevels", "FamilyModeLevels"};
+    world.Get<engine::AdNetwork>().Configure(engine::AdNetworkSettings::Filled());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         world.Prefs().DeleteAll();
@@ -133,7 +145,9 @@ TEST_F(LevelEndTest, ARatedLevelAsksForARatingFirstAndTheSuccessStepRunsOnce) {
     EXPECT_EQ(world.Prefs().GetInt("PrankModeLevels"), 1);
     Gm().ShowLevelScucsses();
     EXPECT_EQ(world.Prefs().GetInt("PrankModeLevels"), 1) << "a second call does nothing";
-    EXPECT_EQ(AdRequests("ShowLargeBanner"), 1);
+    EXPECT_TRUE(LargeBannerUp());
+    StepFor(1.05);
+    EXPECT_EQ(Interstitials("level_up"), 1) << "one interstitial for the one success";
 
     // Once the player has rated, the prompt is not offered again.
     world.Prefs().SetInt("Rated", 1);
@@ -155,8 +169,9 @@ TEST_F(LevelEndTest, FailureShowsItsPanelAfterTwoSecondsAndWritesNothing) {
     StepFor(0.2);
     EXPECT_TRUE(Panel("/UI/Loose"));
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.0f);
-    EXPECT_EQ(AdRequests("ShowInterstitial level_failed"), 1) << "a second failLevel is ignored";
-    EXPECT_EQ(AdRequests("ShowLargeBanner"), 1);
+    Step();
+    EXPECT_EQ(Interstitials("level_failed"), 1) << "a second failLevel is ignored";
+    EXPECT_TRUE(LargeBannerUp());
     EXPECT_EQ(world.Prefs().GetInt("PrankModeLevels"), before);
 
     // A task that ends after the failure neither pays nor opens the success panel.
@@ -185,16 +200,18 @@ TEST_F(LevelEndTest, FailureAfterACompletionIsIgnored) {
     StepFor(2.5);
     EXPECT_FALSE(Panel("/UI/Loose"));
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 1.0f);
-    EXPECT_EQ(AdRequests("ShowInterstitial level_failed"), 0);
+    EXPECT_EQ(Interstitials("level_failed"), 0);
     EXPECT_EQ(Coins(), 200);
 }
 
 TEST_F(LevelEndTest, TheExitsLoadTheirScenesWithTheirKeys) {
     Play(0, 1);
+    game::AdManager::Instance->ShowLargeBanner();  // a panel's banner is up
+    ASSERT_TRUE(LargeBannerUp());
     Gm().Home();
     Step();
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "SplashScene");
-    EXPECT_EQ(AdRequests("HideLargeBanner"), 1) << "the manager closes the banner as it goes";
+    EXPECT_FALSE(LargeBannerUp()) << "the manager closes the banner as it goes";
 
     // The success panel's buttons get their handlers when the panel opens.
     Play(1, 0);
@@ -242,7 +259,8 @@ TEST_F(LevelEndTest, TheSkipButtonIsLiveOnlyOnTheNewestLevel) {
 }
 
 TEST_F(LevelEndTest, TheSkipVideoWatchedOrNot) {
-    // Not watched: the popup, nothing else.
+    // Not watched (the network has no video to give): the popup, nothing else.
+    world.Get<engine::AdNetwork>().Configure(engine::AdNetworkSettings::NoFill());
     Play(0, 0);
     Gm().Skiplevel();
     EXPECT_TRUE(Active("/UI/VideoNotAvailable"));
@@ -260,17 +278,18 @@ TEST_F(LevelEndTest, TheSkipVideoWatchedOrNot) {
         {2, 0, 0, false, 2, 0, 0},  // last of the last mode: nothing to skip to
     };
     const char* progressKey[] = {"CareerModeLevels", "PrankModeLevels", "FamilyModeLevels"};
+    world.Get<engine::AdNetwork>().Configure(engine::AdNetworkSettings::Filled());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         world.Prefs().DeleteAll();
         world.Prefs().SetInt(progressKey[c.mode], c.progress);
         Play(c.mode, c.level);
-        game::AdManager::Instance->rewardedReady = true;
+        LoadRewardedVideo();
         // A weak handle: it reads empty once the reload has destroyed this manager, whatever
         // address the new one is given.
         const engine::Ref<GameManager> before(&Gm());
         Gm().Skiplevel();
-        Step(2);  // the reward arrives on the next frame, the reload at the end of it
+        StepFor(5.1);  // the video plays to its reward; the reload comes at the end of that frame
         EXPECT_FALSE(Active("/UI/VideoNotAvailable"));
         EXPECT_EQ(world.Prefs().GetInt(progressKey[c.mode]), c.wantProgress);
         EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainScene") << "no pass through Loading";

@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_mask.hpp"
+#include "platform/ui/pointer_events.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 
@@ -113,6 +115,28 @@ TEST_F(ClickByPathTest, RefusesWhatAPlayerCouldNotClick) {
         EXPECT_EQ(press.reason, r.reason) << "a press is refused exactly as a click is";
         EXPECT_EQ(clicks, 0);
     }
+}
+
+// Headless too, a full-screen ad covers everything: no scripted click, and no press or release
+// of a pointer, reaches what is under it.
+TEST_F(ClickByPathTest, NothingUnderAFullScreenAdTakesAClickOrAPress) {
+    auto& ads = world.Get<AdDisplay>();
+    auto& events = world.Get<PointerEvents>();
+    const glm::vec2 at = RectOf(*ok).ScreenCenter();
+    events.PointerDown(at);  // pressed just before the ad comes up
+    ads.fullScreen = FullScreenAdView{"Interstitial", 3.0f, false};
+    const ui::ClickResult r = ui::ClickByPath(world, "/Canvas/Panel/OkButton");
+    EXPECT_FALSE(r);
+    EXPECT_THAT(r.reason, HasSubstr("a full-screen ad (\"Interstitial\") covers the screen"));
+    EXPECT_FALSE(ui::CanClickByPath(world, "/Canvas/Panel/OkButton"));
+    events.PointerUp(at);  // released over the ad
+    events.PointerDown(at, 3);
+    events.PointerUp(at, 3);
+    EXPECT_EQ(clicks, 0);
+
+    ads.fullScreen.reset();
+    EXPECT_TRUE(ui::ClickByPath(world, "/Canvas/Panel/OkButton"));
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
