@@ -34,9 +34,10 @@ NavTileGrid::NavTileGrid(const NavigationSettings& s, glm::vec2 origin)
     borderCells_ = walkableRadius + 3;
 }
 
-TileRange NavTileGrid::RangeOf(const NavBounds& box) const {
+namespace {
+
+TileRange Range(const NavBounds& box, double border, double tile, glm::vec2 origin_) {
     TileRange r;
-    const double border = BorderWorld(), tile = TileWorld();
     const double lo[2] = {box.min.x - border, box.min.z - border};
     const double hi[2] = {box.max.x + border, box.max.z + border};
     for (int i = 0; i < 2; ++i)
@@ -48,11 +49,28 @@ TileRange NavTileGrid::RangeOf(const NavBounds& box) const {
     return r;
 }
 
-NavBounds NavTileGrid::InputBounds(const TileCoord& t) const {
-    const float tile = TileWorld(), border = BorderWorld();
-    const float x = origin_.x + t.x * tile, z = origin_.y + t.z * tile;
+NavBounds Square(const TileCoord& t, float border, float tile, glm::vec2 origin) {
+    const float x = origin.x + t.x * tile, z = origin.y + t.z * tile;
     constexpr float kHigh = std::numeric_limits<float>::max();
     return {{x - border, -kHigh, z - border}, {x + tile + border, kHigh, z + tile + border}};
+}
+
+}  // namespace
+
+TileRange NavTileGrid::RangeOf(const NavBounds& box) const {
+    return Range(box, 0.0, TileWorld(), origin_);
+}
+
+TileRange NavTileGrid::TouchedBy(const NavBounds& box) const {
+    return Range(box, BorderWorld(), TileWorld(), origin_);
+}
+
+NavBounds NavTileGrid::TileBounds(const TileCoord& t) const {
+    return Square(t, 0.0f, TileWorld(), origin_);
+}
+
+NavBounds NavTileGrid::InputBounds(const TileCoord& t) const {
+    return Square(t, BorderWorld(), TileWorld(), origin_);
 }
 
 std::string DescribeTooLarge(const NavTileGrid& grid, const NavigationSettings& s,

@@ -68,9 +68,14 @@ class NavTileGrid {
     float BorderWorld() const { return borderCells_ * cellSize_; }
     glm::vec2 Origin() const { return origin_; }
 
-    // The tiles whose build reads something inside `box`.
+    // The tiles whose squares overlap `box`: those that geometry there can give polygons to.
     TileRange RangeOf(const NavBounds& box) const;
-    // A tile's square on the ground, with the band around it that its build reads (y unbounded).
+    // The tiles whose build reads something inside `box` (squares and bands around them): those
+    // that a change there touches.
+    TileRange TouchedBy(const NavBounds& box) const;
+    // A tile's square on the ground (y unbounded).
+    NavBounds TileBounds(const TileCoord& tile) const;
+    // A tile's square with the band around it that its build reads (y unbounded).
     NavBounds InputBounds(const TileCoord& tile) const;
 
   private:

@@ -148,6 +148,21 @@ void Navigation::Advance(bool block) {
     Collect(block);
     Submit();
     FinishBuildIfDone();
+    if (settleDue_ && !IsBuilding()) DropLostDestinations();
+}
+
+void Navigation::DropLostDestinations() {
+    settleDue_ = false;
+    // Destinations set while their tiles were on their way: those with no mesh near them now
+    // are dropped, as SetDestination would have refused them.
+    for (NavMeshAgent* a : agents_) {
+        if (!a->hasDestination_ || a->arrived_) continue;
+        glm::vec3 onMesh;
+        if (Nearest(a->destination_, onMesh)) continue;
+        a->hasDestination_ = false;
+        a->needsRequest_ = false;
+        Reset(*a);
+    }
 }
 
 bool Navigation::Rebuild() {
@@ -164,6 +179,7 @@ bool Navigation::Rebuild() {
         Collect(true);
     }
     FinishBuildIfDone();
+    DropLostDestinations();
     for (NavMeshAgent* a : agents_)
         Place(*a, a->GetTransform().Position());
     return HasMesh();
@@ -254,6 +270,7 @@ void Navigation::TooLarge(const Collider* c, const NavBounds& box, bool alone,
 
 void Navigation::ScanAll() {
     scanDue_ = false;
+    settleDue_ = true;
     marks_.clear();
     struct Found {
         const Collider* collider;
@@ -282,6 +299,13 @@ void Navigation::ScanAll() {
             TooLarge(f.collider, alone ? f.bounds : all, alone,
                      HasMesh() ? "the mesh stays as it was" : "no mesh is built");
             refused_ = true;
+            // With nothing built, the next try finds its origin anew.
+            if (!HasMesh()) {
+                for (NavMeshAgent* a : agents_)
+                    RemoveFromCrowd(*a);
+                mesh_.reset();
+                tiles_.clear();
+            }
             return;
         }
     }
@@ -309,9 +333,9 @@ void Navigation::ApplyMarks() {
     }
     const std::vector<Mark> marks = std::exchange(marks_, {});
     for (const Mark& m : marks) {
-        const TileRange range = grid_.RangeOf(m.bounds);
-        if (range.Count() <= settings_.maxTiles) {
-            MarkTiles(range);
+        const TileRange range = grid_.TouchedBy(m.bounds);
+        if (grid_.RangeOf(m.bounds).Count() <= settings_.maxTiles) {
+            MarkTiles(range);  // a band of tiles around at most the limit: bounded too
             continue;
         }
         // No mesh could hold it: what of it lies in tiles of the mesh is built again, and it is
@@ -335,14 +359,22 @@ bool Navigation::Gather(const TileCoord& t, NavTileInput& in) {
     in.settings = built_;
     in.maxPolygons = mesh_->maxPolygons;
     const NavBounds area = grid_.InputBounds(t);
+    const NavBounds square = grid_.TileBounds(t);
     physics_.OverlapStaticColliders(area.min, area.max, found_);
-    for (const Collider* c : found_)
-        if (Counts(*c)) in.AddBox(c->WorldBox());
+    // Geometry only in the band around the square gives the tile no polygons of its own.
+    bool inside = false;
+    for (const Collider* c : found_) {
+        if (!Counts(*c)) continue;
+        const OrientedBox box = c->WorldBox();
+        inside = inside || BoundsOf(box).Overlaps(square);
+        in.AddBox(box);
+    }
+    if (!inside) return false;
     for (const NavMeshObstacle* o : obstacles_)
         if (o->carving_ && o->carved_.Overlaps(area))
             for (const OrientedBox& box : o->carvedBoxes_)
                 in.AddCarve(box);
-    return !in.Empty();
+    return true;
 }
 
 void Navigation::RemoveTile(const TileCoord& t) {
@@ -462,6 +494,7 @@ void Navigation::Apply(NavTileJob& job) {
     RemoveTile(t);
     tile.built = false;
     tilesChanged_ = true;
+    settleDue_ = true;
     if (out.data) {
         unsigned char* data = out.data.release();
         if (dtStatusFailed(mesh_->nav->addTile(data, out.size, DT_TILE_FREE_DATA, 0, nullptr))) {
@@ -497,7 +530,7 @@ bool Navigation::Pending(const glm::vec3& p) {
                     [&](const Mark& m) { return m.bounds.Overlaps(around); }))
         return true;
     if (!mesh_) return false;
-    const TileRange range = grid_.RangeOf(around);
+    const TileRange range = grid_.TouchedBy(around);
     if (range.Count() > 64) return false;
     for (int64_t z = range.z0; z <= range.z1; ++z)
         for (int64_t x = range.x0; x <= range.x1; ++x) {

@@ -139,6 +139,7 @@ class Navigation : public Service, private StaticColliderListener {
     bool Gather(const TileCoord& tile, NavTileInput& input);
     void RemoveTile(const TileCoord& tile);
     void FinishBuildIfDone();
+    void DropLostDestinations();
     bool Pending(const glm::vec3& position);
     bool Counts(const Collider& c) const;
     bool UnderObstacle(const Collider& c) const;
@@ -183,6 +184,7 @@ class Navigation : public Service, private StaticColliderListener {
     bool scanDue_ = true;   // every tile is to be found anew
     bool refused_ = false;  // the last scan found more than the limit: changes scan again
     bool tilesChanged_ = false;
+    bool settleDue_ = false;  // destinations are to be looked at once the build settles
     bool building_ = false;
     double buildStarted_ = 0.0;
     NavMeshBuildStats stats_;
