@@ -74,9 +74,10 @@ std::vector<content::ContentError> CheckSceneNavMesh(World& world,
         }
     }
 
+    // The unload takes the scene's templates out of the templates service as well (their objects
+    // go with the check's world).
     world.UnloadSceneObjects();
     world.EndBatch();
-    world.Step(0.0f);  // the scene's templates, destroyed by the unload, go now
     return errors;
 }
 
