@@ -56,7 +56,7 @@ void BM_ColliderRemoval(benchmark::State& state) {
     state.counters["us_per_collider"] =
         seconds * 1e6 / (static_cast<double>(n) * state.iterations());
 }
-BENCHMARK(BM_ColliderRemoval)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColliderRemoval)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 void BM_WorldTeardown(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
