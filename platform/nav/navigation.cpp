@@ -854,7 +854,7 @@ void Navigation::MoveAgents(float dt) {
     }
     if (dt <= 0.0f) return;
     crowd.update(dt, nullptr);
-    physics_.SyncTransforms();
+    // The ground casts below see the physics world as Advance synced it this frame.
 
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
