@@ -289,12 +289,8 @@ void Physics::TellStaticListeners(const Collider& c) {
     const btCollisionObject& o = *c.state_->object;
     btVector3 min, max;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
-    // A listener may remove itself (or another) while it is told.
-    const std::vector<StaticColliderListener*> listeners = staticListeners_;
-    for (StaticColliderListener* l : listeners)
-        if (std::find(staticListeners_.begin(), staticListeners_.end(), l) !=
-            staticListeners_.end())
-            l->OnStaticColliderChanged(c, ToGlm(min), ToGlm(max));
+    for (StaticColliderListener* l : staticListeners_)
+        l->OnStaticColliderChanged(c, ToGlm(min), ToGlm(max));
 }
 
 void Physics::AddStaticListener(StaticColliderListener& listener) {

@@ -12,7 +12,8 @@
 //
 // Lifecycle: an interface. Physics holds plain pointers to its listeners and never owns them; a
 // listener removes itself (Physics::RemoveStaticListener) before it goes. Calls come from inside
-// the physics service's own work: a listener must not change the physics world from them.
+// the physics service's own work: a listener must not change the physics world from them, nor add
+// or remove listeners.
 #include <glm/vec3.hpp>
 
 namespace engine {
