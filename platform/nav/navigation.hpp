@@ -19,8 +19,11 @@
 // static collider that joins, leaves, moves or changes shape (Physics tells), and an obstacle
 // that carves or stops carving, mark the region it covered or covers as dirty, and only the tiles
 // that region touches are built again. Agents keep walking while tiles are rebuilt and are steered
-// onto the new tiles as they come in. Rebuild() builds everything at once instead (tools,
-// benchmarks); MarkDirty() rebuilds everything in the background.
+// onto the new tiles as they come in. A change made during a frame is seen by the Navigation
+// phase of that frame or, for a collider that joins the physics world lazily, of the next one.
+// Rebuild() builds everything at once instead (tools, benchmarks); MarkDirty() rebuilds
+// everything in the background. The worker threads start with the first tile and are joined when
+// the service goes (each finishes the tile it is on).
 //
 // Limits: the mesh never holds more than `maxTiles` tiles. When the colliders of a scene need
 // more, nothing is built and an error names a collider that takes it past the limit; when a later

@@ -229,6 +229,37 @@ TEST_F(NavRebuildTest, DestinationSetBeforeTheMeshIsBuiltIsKeptOrDroppedOnceTheT
     EXPECT_LT(glm::length(walker.GetTransform().Position() - glm::vec3(5, 0, 5)), 0.1f);
 }
 
+TEST_F(NavRebuildTest, WholeRebuildsKeepAgentsOnTheirWay) {
+    TwoOpenings();
+    const glm::vec3 goal(8, 0, 0);
+    NavMeshAgent& agent = Agent({-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination(goal));
+    StepFor(1.0);
+    const float before = agent.GetTransform().Position().x;
+    ASSERT_GT(before, -7.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> rebuild;
+    };
+    const Case cases[] = {
+        {"at once", [&] { ASSERT_TRUE(nav.Rebuild()); }},
+        {"in the background", [&] { nav.MarkDirty(); }},
+        {"from scratch, for new settings", [&] { nav.Settings().agentRadius = 0.35f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float x = agent.GetTransform().Position().x;
+        c.rebuild();
+        ASSERT_TRUE(Built());
+        EXPECT_TRUE(agent.HasPath());
+        StepFor(0.3);
+        EXPECT_GT(agent.GetTransform().Position().x, x);  // on towards the goal
+    }
+    ASSERT_TRUE(StepUntil([&] { return !agent.HasPath(); }, 10.0));
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - goal), 0.1f);
+}
+
 TEST_F(NavRebuildTest, FloorPastTheTileLimitIsReportedAndNothingIsBuilt) {
     Box("Ground", {0, -0.5f, 0}, {1000, 1, 1000});
     NavMeshAgent& agent = Agent({0, 0, 0});
