@@ -13,16 +13,14 @@ struct NavigationSettings {
     float cellHeight = 0.1f;
     float agentHeight = 1.8f;
     float agentRadius = 0.3f;
-    float agentMaxClimb = 0.35f;  // highest step walked up
-    float agentMaxSlope = 45.0f;  // degrees
-    // Cells per side of one mesh tile: 19.2 m at 0.15 m cells, so that a piece of furniture
-    // moved rebuilds a small tile, and the tiles of a house are built side by side.
-    int tileSize = 128;
+    float agentMaxClimb = 0.35f;     // highest step walked up
+    float agentMaxSlope = 45.0f;     // degrees
+    int tileSize = 256;              // cells per side of one mesh tile (38.4 m at 0.15 m cells)
     int layerMask = kNavMeshLayers;  // colliders on these layers make and carve the mesh
-    // The mesh never holds more tiles than this: 1,024 tiles of 19.2 m cover a square of 614 m
-    // (a neighbourhood of 200 by 200 m needs at most 144). Colliders that would take it further
+    // The mesh never holds more tiles than this: 256 tiles of 38.4 m cover a square of 614 m
+    // (a neighbourhood of 200 by 200 m needs at most 49). Colliders that would take it further
     // are reported and their tiles are not built.
-    int maxTiles = 1024;
+    int maxTiles = 256;
     // Half sizes of the box in which the nearest point on the mesh is looked for.
     glm::vec3 queryExtents{2.0f, 3.0f, 2.0f};
     int maxAgents = 128;

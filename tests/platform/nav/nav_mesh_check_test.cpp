@@ -85,8 +85,8 @@ TEST(NavMeshCheck, SceneTooLargeForAMeshIsReportedAndANeighbourhoodIsClean) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("scenes/Country.json: object /Levels/Field, component BoxCollider: the "
-                        "navigation mesh cannot be built: this collider covers 1000 x 1000 m, 2809 "
-                        "tiles, more than the navigation mesh's limit of 1024 tiles of 19.2 m"),
+                        "navigation mesh cannot be built: this collider covers 1000 x 1000 m, 729 "
+                        "tiles, more than the navigation mesh's limit of 256 tiles of 38.4 m"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("Town.json"), std::string::npos) << text;

@@ -155,15 +155,15 @@ TEST_F(NavRebuildTest, MovingObstacleStopsCarvingUntilItStandsStill) {
 }
 
 TEST_F(NavRebuildTest, StaticCollidersSwitchedOnOffOrMovedRebuildOnlyTheTilesTheyTouch) {
-    // A 120 m corridor of seven tiles (19.2 m each, counted from its west end at x = -60).
+    // A 120 m corridor of four tiles (38.4 m each, counted from its west end at x = -60).
     Box("Floor", {0, -0.5f, 0}, {120, 1, 10});
     const glm::vec3 west(-50, 0, 0), east(50, 0, 0);
     ASSERT_TRUE(nav.FindPath(west, east).empty());  // asked before anything is built
     ASSERT_TRUE(Built());
-    ASSERT_EQ(nav.TileCount(), 7);
+    ASSERT_EQ(nav.TileCount(), 4);
     ASSERT_FALSE(nav.FindPath(west, east).empty());
 
-    SceneObject& wall = Box("Wall", {30, 1, 0}, {0.5f, 2, 10});  // inside the fifth tile
+    SceneObject& wall = Box("Wall", {35, 1, 0}, {0.5f, 2, 10});  // inside the third tile
     auto* collider = wall.GetComponent<engine::BoxCollider>();
     struct Case {
         const char* what;
@@ -177,7 +177,7 @@ TEST_F(NavRebuildTest, StaticCollidersSwitchedOnOffOrMovedRebuildOnlyTheTilesThe
         {"on again", [&] { collider->SetEnabled(true); }, true, 1},
         {"moved into the first tile",
          [&] {
-             wall.GetTransform().SetPosition({-45, 1, 0});
+             wall.GetTransform().SetPosition({-40, 1, 0});
          },
          true, 2},
         {"deactivated", [&] { wall.SetActive(false); }, false, 1},
@@ -188,7 +188,7 @@ TEST_F(NavRebuildTest, StaticCollidersSwitchedOnOffOrMovedRebuildOnlyTheTilesThe
         ASSERT_TRUE(Built());
         EXPECT_EQ(nav.FindPath(west, east).empty(), c.cut);
         EXPECT_EQ(nav.LastBuild().tiles, c.tilesRebuilt);
-        EXPECT_EQ(nav.TileCount(), 7);
+        EXPECT_EQ(nav.TileCount(), 4);
     }
 }
 
@@ -269,8 +269,8 @@ TEST_F(NavRebuildTest, FloorPastTheTileLimitIsReportedAndNothingIsBuilt) {
     EXPECT_FALSE(nav.HasMesh());
     EXPECT_FALSE(agent.HasPath());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "/Ground (BoxCollider) covers 1000 x 1000 m, 2809 tiles, more than "
-                             "the navigation mesh's limit of 1024 tiles of 19.2 m"));
+                             "/Ground (BoxCollider) covers 1000 x 1000 m, 729 tiles, more than "
+                             "the navigation mesh's limit of 256 tiles of 38.4 m"));
     EXPECT_TRUE(log.Contains("no mesh is built"));
 
     // Made small enough, it builds.
@@ -283,16 +283,16 @@ TEST_F(NavRebuildTest, FloorPastTheTileLimitIsReportedAndNothingIsBuilt) {
 }
 
 TEST_F(NavRebuildTest, GrowthPastTheLimitLeavesTheNewTilesOutAndKeepsTheRest) {
-    nav.Settings().maxTiles = 6;
-    Box("Yard", {0, -0.5f, 0}, {35, 1, 15});  // two tiles
-    const glm::vec3 a(-15, 0, 0), b(15, 0, 0);
+    nav.Settings().maxTiles = 4;
+    Box("Yard", {0, -0.5f, 0}, {70, 1, 30});  // two tiles
+    const glm::vec3 a(-30, 0, 0), b(30, 0, 0);
     nav.FindPath(a, b);
     ASSERT_TRUE(Built());
     ASSERT_EQ(nav.TileCount(), 2);
 
-    Box("Field", {0, -0.5f, 194}, {110, 1, 15});  // six more, far off
+    Box("Field", {0, -0.5f, 200}, {110, 1, 30});  // four more, far off: two fit
     ASSERT_TRUE(Built());
-    EXPECT_EQ(nav.TileCount(), 6);
+    EXPECT_EQ(nav.TileCount(), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "its new tiles are left out of the mesh"));
     EXPECT_FALSE(nav.FindPath(a, b).empty());
 }
@@ -304,8 +304,8 @@ TEST_F(NavRebuildTest, NeighbourhoodOf200MetresBuilds) {
     const glm::vec3 a(-95, 0, -95), b(95, 0, 95);
     nav.FindPath(a, b);
     ASSERT_TRUE(Built());
-    EXPECT_GE(nav.TileCount(), 121);
-    EXPECT_LE(nav.TileCount(), 144);
+    EXPECT_GE(nav.TileCount(), 36);
+    EXPECT_LE(nav.TileCount(), 49);
     EXPECT_FALSE(nav.FindPath(a, b).empty());
     EXPECT_FALSE(nav.FindPath({-90, 0, 20}, {90, 0, 20}).empty());  // round the houses
 }
