@@ -13,6 +13,7 @@
 #include "platform/content/json_file.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh_check.hpp"
 
 namespace engine::content {
 
@@ -181,6 +182,7 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
         errors.Append(loader.CheckFile(s));
         for (auto& f : loader.FilesRead())
             checked.insert(f);
+        errors.Append(CheckSceneNavMesh(world, s));
     }
     for (const fs::path& o : others) {
         const std::string label = o.lexically_normal().generic_string();
