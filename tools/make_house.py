@@ -265,7 +265,7 @@ def house_doors():
               frame("BedroomDoorFrame", (6, BEDROOM_DOOR_Z), False)]
     w = DOOR_W / 2
     # Leaves hinge on one jamb and stand open against the wall inside the room they lead to.
-    leaves = [door_leaf("FrontDoor", (FRONT_DOOR_X - w, -7 + 0.1), 0, -90),
+    leaves = [door_leaf("FrontDoor", (FRONT_DOOR_X + w, -7 + 0.1), 180, 90),
               door_leaf("BackDoor", (BACK_DOOR_X - w, 7 - 0.1), 0, 90),
               door_leaf("BathroomDoor", (BATH_DOOR_X - w, 1.5 + 0.1), 0, -90),
               door_leaf("LaundryDoor", (LAUNDRY_DOOR_X - w, 1.5 + 0.1), 0, -90),

@@ -21,6 +21,7 @@
 #include "platform/content/content_library.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
 #include "platform/nav/navigation.hpp"
 #include "platform/physics/pointer_picking.hpp"
 #include "platform/render/camera.hpp"
@@ -160,6 +161,24 @@ TEST_F(HouseTour, TheFamilyHasEveryParameterTheLevelsSetAndWalkingMovesTheLimbs)
     EXPECT_EQ(dad.CurrentStateName(), "Sit");
     EXPECT_LT(hips->GetTransform().LocalPosition().y, standing - 0.3f);
     EXPECT_FALSE(log.Contains("no object at")) << "an animation track names a missing bone";
+}
+
+// The player's walking components drive the family controller: a half push walks (the walk
+// pose, feet on the floor), letting go stands still again.
+TEST_F(HouseTour, ThePlayerWalksWithTheWalkPoseAndStopsInTheIdlePose) {
+    engine::SceneObject* player = world.FindByPath("/Player");
+    ASSERT_NE(player, nullptr);
+    engine::AnimationController& anim = ControllerOf(world, "/Player");
+    const glm::vec3 start = player->GetTransform().Position();
+    world.GetInput().SetAxis("Vertical", 0.5f);
+    StepFor(1.0);
+    EXPECT_EQ(anim.CurrentStateName(), "Walk");
+    world.GetInput().SetAxis("Vertical", 0.0f);
+    StepFor(0.5);
+    const glm::vec3 end = player->GetTransform().Position();
+    EXPECT_GT(glm::length(glm::vec2(end.x - start.x, end.z - start.z)), 1.0f);
+    EXPECT_NEAR(end.y, start.y, 0.05f) << "on the living-room floor";
+    EXPECT_EQ(anim.CurrentStateName(), "Idle");
 }
 
 // Each pose stands for one choice of the bools, so some pose always fits: whatever mix of them
