@@ -13,10 +13,12 @@ seeded, so running it again writes the same files. Run: python3 tools/make_art.p
 import math
 import random
 import struct
+import sys
 import wave
 import zlib
 
-import content_kit as kit
+sys.dont_write_bytecode = True  # the shared modules leave no __pycache__ in tools/
+import content_kit as kit  # noqa: E402
 
 # --- PNG -----------------------------------------------------------------------------------------
 
@@ -617,8 +619,10 @@ def lock_sprite(s):
     gold, dark = hex_color("f4c542"), hex_color("b8862a")
     pic.paint(arc(s / 2, s * 0.42, s * 0.2, s * 0.08, 180, 360), shade(hex_color("9aa3ad"), 0.85))
     pic.paint(rrect(s / 2, s * 0.64, s * 0.3, s * 0.24, s * 0.06), dark)
-    pic.paint(rrect(s / 2, s * 0.62, s * 0.3, s * 0.23, s * 0.06), vgrad(mix(gold, WHITE, 0.3), gold, s * 0.4, s * 0.86))
-    pic.paint(union(circle(s / 2, s * 0.59, s * 0.055), rrect(s / 2, s * 0.68, s * 0.025, s * 0.07, s * 0.02)),
+    pic.paint(rrect(s / 2, s * 0.62, s * 0.3, s * 0.23, s * 0.06),
+              vgrad(mix(gold, WHITE, 0.3), gold, s * 0.4, s * 0.86))
+    pic.paint(union(circle(s / 2, s * 0.59, s * 0.055),
+                    rrect(s / 2, s * 0.68, s * 0.025, s * 0.07, s * 0.02)),
               shade(dark, 0.7))
     return pic
 
@@ -627,7 +631,8 @@ def coin_sprite(s):
     pic = Picture(s, s)
     gold = hex_color("f6c744")
     pic.paint(circle(s / 2, s / 2 + s * 0.03, s * 0.44), hex_color("b98516"))
-    pic.paint(circle(s / 2, s / 2, s * 0.44), vgrad(mix(gold, WHITE, 0.35), hex_color("e0a92a"), s * 0.06, s * 0.94))
+    pic.paint(circle(s / 2, s / 2, s * 0.44),
+              vgrad(mix(gold, WHITE, 0.35), hex_color("e0a92a"), s * 0.06, s * 0.94))
     pic.paint(ring(s / 2, s / 2, s * 0.33, s * 0.035), hex_color("c8921f"))
     star = []
     for i in range(10):
@@ -659,7 +664,8 @@ def laugh_glyph(s):
 
 def family_glyph(s):
     c = s / 2
-    parts = [circle(c - s * 0.14, c - s * 0.12, s * 0.075), circle(c + s * 0.14, c - s * 0.12, s * 0.075),
+    parts = [circle(c - s * 0.14, c - s * 0.12, s * 0.075),
+             circle(c + s * 0.14, c - s * 0.12, s * 0.075),
              circle(c, c - s * 0.02, s * 0.06),
              rrect(c - s * 0.14, c + s * 0.12, s * 0.1, s * 0.14, s * 0.07),
              rrect(c + s * 0.14, c + s * 0.12, s * 0.1, s * 0.14, s * 0.07),
@@ -885,7 +891,8 @@ def sprites(dress_patterns, phone_patterns, watch_patterns):
     skip = icon("LevelButtonSkip", "d9485f")
     glyph(skip, video_glyph(128, 64 - 5, 64, 1.15))
     total += save_sprite("LevelButtonSkip", skip)
-    for name, color, g in [("ModeCareer", "3d8bd9", briefcase_glyph), ("ModePrank", "f08c1d", laugh_glyph),
+    for name, color, g in [("ModeCareer", "3d8bd9", briefcase_glyph),
+                           ("ModePrank", "f08c1d", laugh_glyph),
                            ("ModeFamily", "4bb05a", family_glyph)]:
         pic = Picture(192, 192)
         button_base(pic, color)
@@ -948,12 +955,14 @@ def tone(freq, t, kind="sine"):
     if kind == "sine":
         return math.sin(ph)
     if kind == "bell":
-        return math.sin(ph) + 0.4 * math.sin(2.76 * ph) * math.exp(-t * 6) + 0.2 * math.sin(5.4 * ph) * math.exp(-t * 9)
+        return (math.sin(ph) + 0.4 * math.sin(2.76 * ph) * math.exp(-t * 6) +
+                0.2 * math.sin(5.4 * ph) * math.exp(-t * 9))
     if kind == "tri":
         x = (freq * t) % 1.0
         return 4 * abs(x - 0.5) - 1
     if kind == "pluck":
-        return math.sin(ph) + 0.5 * math.sin(2 * ph) * math.exp(-t * 8) + 0.25 * math.sin(3 * ph) * math.exp(-t * 12)
+        return (math.sin(ph) + 0.5 * math.sin(2 * ph) * math.exp(-t * 8) +
+                0.25 * math.sin(3 * ph) * math.exp(-t * 12))
     raise ValueError(kind)
 
 

@@ -8,8 +8,11 @@ with shins and feet — under a child "Rig" scaled to the character's size, so o
 controller drives all of them (one for the grown-ups and one for the children, which differ only
 in how high their hips sit on a chair or a bed). Run: python3 tools/make_family.py
 """
-import content_kit as kit
-from content_kit import obj, renderer
+import sys
+
+sys.dont_write_bytecode = True  # the shared modules leave no __pycache__ in tools/
+import content_kit as kit  # noqa: E402
+from content_kit import obj, renderer  # noqa: E402
 
 # --- the rig ------------------------------------------------------------------------------------
 
@@ -541,7 +544,8 @@ def face(p):
                         [x * hx * 0.21, cy + hy * 0.2, front - 0.01], rot=[0, 0, -x * 8]))
         out.append(part(f"Ear{side}", "Sphere", [0.035, 0.07, 0.05], p["skin"],
                         [x * hx * 0.49, cy, -0.005]))
-    out.append(part("Nose", "Sphere", [0.035, 0.045, 0.045], p["skin"], [0, cy - hy * 0.04, front + 0.01]))
+    out.append(part("Nose", "Sphere", [0.035, 0.045, 0.045], p["skin"],
+                    [0, cy - hy * 0.04, front + 0.01]))
     out.append(part("Mouth", "Box", [0.075, 0.016, 0.012], "Lips", [0, cy - hy * 0.22, front - 0.02]))
     return out
 
@@ -558,14 +562,17 @@ def hair(p):
         out.append(part("Fringe", "Box", [hx * 0.8, hy * 0.12, 0.04], m, [0, cy + hy * 0.36, hz * 0.38],
                         rot=[-20, 0, 0]))
     elif style == "short":
-        out.append(part("HairBack", "Sphere", [hx * 1.06, hy * 0.7, hz * 0.7], m, [0, cy + hy * 0.02, -hz * 0.2]))
+        out.append(part("HairBack", "Sphere", [hx * 1.06, hy * 0.7, hz * 0.7], m,
+                        [0, cy + hy * 0.02, -hz * 0.2]))
     elif style == "spiky":
         for i, (x, z, r) in enumerate([(0, 0.04, 0), (-0.06, 0.0, -20), (0.06, 0.0, 20), (0, -0.07, 0)]):
             out.append(part(f"Spike{i}", "Capsule", [0.07, 0.12, 0.07], m, [x, cy + hy * 0.5, z],
                             rot=[15 if z > 0 else -15, 0, r]))
-        out.append(part("HairBack", "Sphere", [hx * 1.06, hy * 0.7, hz * 0.7], m, [0, cy + hy * 0.05, -hz * 0.2]))
+        out.append(part("HairBack", "Sphere", [hx * 1.06, hy * 0.7, hz * 0.7], m,
+                        [0, cy + hy * 0.05, -hz * 0.2]))
     elif style == "pigtails":
-        out.append(part("HairBack", "Sphere", [hx * 1.06, hy * 0.85, hz * 0.8], m, [0, cy + hy * 0.0, -hz * 0.18]))
+        out.append(part("HairBack", "Sphere", [hx * 1.06, hy * 0.85, hz * 0.8], m,
+                        [0, cy + hy * 0.0, -hz * 0.18]))
         out.append(part("Fringe", "Box", [hx * 0.8, hy * 0.14, 0.04], m, [0, cy + hy * 0.34, hz * 0.38],
                         rot=[-15, 0, 0]))
         for side, x in (("L", -1), ("R", 1)):
@@ -626,7 +633,7 @@ def rig(p):
 def dress_parts(mat, p):
     """A straight skirt from the waist to above the knee, with a wider hem."""
     tw, _, td = p
-    return [part("Skirt", "Cylinder", [tw * 1.22, 0.4, td * 1.5], mat, [0, -0.13, 0]),
+    return [part("Skirt", "Cylinder", [tw * 1.22, 0.46, td * 1.5], mat, [0, -0.1, 0]),
             part("SkirtHem", "Cylinder", [tw * 1.34, 0.06, td * 1.64], mat, [0, -0.31, 0])]
 
 

@@ -20,10 +20,12 @@ Run after make_art.py and make_family.py: python3 tools/make_house.py
 """
 import json
 import math
+import sys
 
-import content_kit as kit
-import make_family
-from content_kit import group, obj, place, shape, solid, view
+sys.dont_write_bytecode = True  # the shared modules leave no __pycache__ in tools/
+import content_kit as kit  # noqa: E402
+import make_family  # noqa: E402
+from content_kit import group, obj, place, shape, solid, view  # noqa: E402
 
 FLOOR_Y = 0.05  # top of the house floor
 WALL_H = 3.0
@@ -116,12 +118,16 @@ def frame(name, center, along_x, width=DOOR_W, height=DOOR_H):
     cx, cz = center
     d = WALL_T + 0.04
     if along_x:
-        parts = [shape("JambL", [cx - width / 2 - 0.04, FLOOR_Y + height / 2, cz], [0.08, height, d], "DoorFrame"),
-                 shape("JambR", [cx + width / 2 + 0.04, FLOOR_Y + height / 2, cz], [0.08, height, d], "DoorFrame"),
+        parts = [shape("JambL", [cx - width / 2 - 0.04, FLOOR_Y + height / 2, cz],
+                       [0.08, height, d], "DoorFrame"),
+                 shape("JambR", [cx + width / 2 + 0.04, FLOOR_Y + height / 2, cz],
+                       [0.08, height, d], "DoorFrame"),
                  shape("Head", [cx, FLOOR_Y + height + 0.04, cz], [width + 0.16, 0.08, d], "DoorFrame")]
     else:
-        parts = [shape("JambL", [cx, FLOOR_Y + height / 2, cz - width / 2 - 0.04], [d, height, 0.08], "DoorFrame"),
-                 shape("JambR", [cx, FLOOR_Y + height / 2, cz + width / 2 + 0.04], [d, height, 0.08], "DoorFrame"),
+        parts = [shape("JambL", [cx, FLOOR_Y + height / 2, cz - width / 2 - 0.04],
+                       [d, height, 0.08], "DoorFrame"),
+                 shape("JambR", [cx, FLOOR_Y + height / 2, cz + width / 2 + 0.04],
+                       [d, height, 0.08], "DoorFrame"),
                  shape("Head", [cx, FLOOR_Y + height + 0.04, cz], [d, 0.08, width + 0.16], "DoorFrame")]
     return group(name, children=parts)
 
@@ -154,7 +160,8 @@ def table(name, pos, size, mat="Wood", yaw=0):
 def plant(name, pos, size=1.0):
     return group(name, [pos[0], FLOOR_Y, pos[1]], [
         solid("Pot", [0, 0.2 * size, 0], [0.4 * size, 0.4 * size, 0.4 * size], "Pot", kind="Cylinder"),
-        shape("Leaves", [0, 0.75 * size, 0], [0.8 * size, 0.9 * size, 0.8 * size], "Plant", kind="Sphere")])
+        shape("Leaves", [0, 0.75 * size, 0], [0.8 * size, 0.9 * size, 0.8 * size], "Plant",
+              kind="Sphere")])
 
 
 def bed(name, pos, yaw, width, length, mattress_top, blanket, pillows=1):
@@ -163,8 +170,10 @@ def bed(name, pos, yaw, width, length, mattress_top, blanket, pillows=1):
     parts = [shape("Frame", [0, frame_h / 2, 0], [width, frame_h, length], "Wood"),
              shape("Headboard", [0, mattress_top / 2 + 0.25, -length / 2 + 0.04],
                    [width + 0.04, mattress_top + 0.5, 0.08], "DarkWood"),
-             shape("Mattress", [0, mattress_top - 0.1, 0.02], [width - 0.06, 0.2, length - 0.12], "Fabric"),
-             shape("Blanket", [0, mattress_top - 0.07, 0.3], [width - 0.02, 0.18, length * 0.62], blanket)]
+             shape("Mattress", [0, mattress_top - 0.1, 0.02], [width - 0.06, 0.2, length - 0.12],
+                   "Fabric"),
+             shape("Blanket", [0, mattress_top - 0.07, 0.3], [width - 0.02, 0.18, length * 0.62],
+                   blanket)]
     for i in range(pillows):
         x = 0 if pillows == 1 else (i - (pillows - 1) / 2) * (width / pillows)
         parts.append(shape(f"Pillow{i}", [x, mattress_top + 0.04, -length / 2 + 0.3],
@@ -180,7 +189,8 @@ def shelf_unit(name, pos, yaw, width, height, depth, books=True,
     if books:
         for r in range(int(height / 0.45)):
             for k in range(3):
-                parts.append(shape(f"Books{r}_{k}", [(k - 1) * width / 3.2, 0.3 + r * 0.42, depth / 2 + 0.01],
+                parts.append(shape(f"Books{r}_{k}",
+                                   [(k - 1) * width / 3.2, 0.3 + r * 0.42, depth / 2 + 0.01],
                                    [width / 3.8, 0.28, 0.04], mats[(r + k) % len(mats)]))
     return obj(name, [pos[0], FLOOR_Y, pos[1]], [0, yaw, 0],
                components=[kit.box_collider([width, height, depth], [0, height / 2, 0])], children=parts)
@@ -234,7 +244,8 @@ def house_walls():
                 right=[(0, 5.6, "WallKids"), (5.6, inf, "WallBedroom")])
     # Inside walls, a room's colour on each face.
     out += wall("Middle", (-12 + h, 1.5), (12 - h, 1.5),
-                [door(KITCHEN_DOOR_X + 12 - h), door(BATH_DOOR_X + 12 - h), door(LAUNDRY_DOOR_X + 12 - h),
+                [door(KITCHEN_DOOR_X + 12 - h), door(BATH_DOOR_X + 12 - h),
+                 door(LAUNDRY_DOOR_X + 12 - h),
                  door(KIDS_DOOR_X + 12 - h)], core="WallLiving",
                 left=[(0, 6.9, "WallKitchen"), (6.9, 10.9, "WallBath"), (10.9, 14.9, "WallLaundry"),
                       (14.9, inf, "WallKids")],
@@ -296,8 +307,10 @@ def kitchen():
         solid("Body", [0, 0.95, 0], [0.72, 1.9, 0.7], "Appliance"),
         shape("Handle", [0.37, 1.2, 0.2], [0.03, 0.5, 0.04], "Steel")])
     dining = [table("DiningTable", (-6.3, 4.2), (0.9, 0.76, 1.6), "LightWood"),
-              chair("Chair1", (-7.15, 3.8), 90, "LightWood"), chair("Chair2", (-7.15, 4.6), 90, "LightWood"),
-              chair("Chair3", (-5.5, 3.8), 270, "LightWood"), chair("Chair4", (-5.5, 4.6), 270, "LightWood")]
+              chair("Chair1", (-7.15, 3.8), 90, "LightWood"),
+              chair("Chair2", (-7.15, 4.6), 90, "LightWood"),
+              chair("Chair3", (-5.5, 3.8), 270, "LightWood"),
+              chair("Chair4", (-5.5, 4.6), 270, "LightWood")]
     furniture = counter + [stove, sink, fridge] + dining + [plant("Plant", (-5.55, 6.5), 0.9)]
     props = [
         group("Pan", [-11.48, fy + 0.95, 4.22], [
@@ -316,7 +329,8 @@ def kitchen():
         shape("Bowl", [-6.25, fy + 0.8, 3.95], [0.18, 0.07, 0.18], "Porcelain", kind="Sphere"),
         group("LunchBox", [-11.55, fy + 0.92, 5.8], [
             shape("Box", [0, 0.05, 0], [0.22, 0.1, 0.3], "Plastic"),
-            group("Lid", [0, 0.1, -0.15], [shape("Top", [0, 0.01, 0.15], [0.23, 0.02, 0.31], "ToyRed")])],
+            group("Lid", [0, 0.1, -0.15],
+                  [shape("Top", [0, 0.01, 0.15], [0.23, 0.02, 0.31], "ToyRed")])],
             components=[{"type": "AnimationController", "fields": {"controller": "LunchBox"}}]),
     ]
     places = [place("Stove", [-10.7, fy, 4.4], 270), place("Sink", [-10.7, fy, 2.7], 270),
@@ -358,12 +372,16 @@ def living_room():
         group("Lamp", [-11.6, fy, -6.6], [
             solid("Stand", [0, 0.8, 0], [0.08, 1.6, 0.08], "DarkSteel", kind="Cylinder"),
             shape("Shade", [0, 1.7, 0], [0.5, 0.4, 0.5], "LampShade", kind="Cylinder")]),
-        plant("PlantWest", (-11.5, 1.0)), plant("PlantEast", (5.5, 1.0)), plant("PlantDoor", (-1.3, -6.6), 0.8),
+        plant("PlantWest", (-11.5, 1.0)), plant("PlantEast", (5.5, 1.0)),
+        plant("PlantDoor", (-1.3, -6.6), 0.8),
         group("Shoes", [-4.4, fy, -6.7], [shape("Rack", [0, 0.2, 0], [0.8, 0.4, 0.3], "Wood")]),
         group("Sideboard", [-6.0, fy, 1.12], [solid("Body", [0, 0.4, 0], [2.0, 0.8, 0.45], "DarkWood"),
-                                              shape("Vase", [0.6, 0.95, 0], [0.16, 0.3, 0.16], "PaintBlue", kind="Cylinder"),
-                                              shape("Flowers", [0.6, 1.15, 0], [0.3, 0.22, 0.3], "Flowers", kind="Sphere"),
-                                              shape("Photo", [-0.5, 0.95, 0.05], [0.3, 0.24, 0.03], "WallTrim")]),
+                                              shape("Vase", [0.6, 0.95, 0], [0.16, 0.3, 0.16],
+                                                    "PaintBlue", kind="Cylinder"),
+                                              shape("Flowers", [0.6, 1.15, 0], [0.3, 0.22, 0.3],
+                                                    "Flowers", kind="Sphere"),
+                                              shape("Photo", [-0.5, 0.95, 0.05], [0.3, 0.24, 0.03],
+                                                    "WallTrim")]),
         shape("PlayRug", [2.6, fy + 0.006, -2.6], [3.0, 0, 2.2], "RugKids", kind="Plane"),
         group("ReadingChair", [2.4, fy, -5.7], [
             solid("Base", [0, 0.22, 0], [0.85, 0.44, 0.85], "Sofa"),
@@ -377,7 +395,8 @@ def living_room():
     props = [group("Router", [5.3, fy + 0.7, -6.6], [
                  shape("Box", [0, 0.04, 0], [0.25, 0.06, 0.16], "Router"),
                  shape("AerialL", [-0.09, 0.15, -0.05], [0.015, 0.18, 0.015], "Router", kind="Cylinder"),
-                 shape("AerialR", [0.09, 0.15, -0.05], [0.015, 0.18, 0.015], "Router", kind="Cylinder")]),
+                 shape("AerialR", [0.09, 0.15, -0.05], [0.015, 0.18, 0.015], "Router",
+                       kind="Cylinder")]),
              shape("Remote", [-9.9, fy + 0.43, -3.8], [0.05, 0.02, 0.16], "DarkSteel"),
              shape("Book", [-9.85, fy + 0.43, -4.3], [0.2, 0.04, 0.28], "BooksBlue"),
              shape("Phone", [5.1, fy + 0.71, -6.5], [0.08, 0.012, 0.15], "Screen")]
@@ -390,8 +409,10 @@ def living_room():
               place("LaundryDoor", [LAUNDRY_DOOR_X, fy, 0.7], 0),
               place("KidsRoomDoor", [KIDS_DOOR_X, fy, 0.7], 0),
               place("BedroomDoor", [5.2, fy, BEDROOM_DOOR_Z], 90)]
-    seats = [seat_pose("SofaLeft", [-8.15, fy, -4.72], 270), seat_pose("SofaMiddle", [-8.15, fy, -4.0], 270),
-             seat_pose("SofaRight", [-8.15, fy, -3.28], 270), seat_pose("DadChair", [-10.2, fy, -6.1], 40)]
+    seats = [seat_pose("SofaLeft", [-8.15, fy, -4.72], 270),
+             seat_pose("SofaMiddle", [-8.15, fy, -4.0], 270),
+             seat_pose("SofaRight", [-8.15, fy, -3.28], 270),
+             seat_pose("DadChair", [-10.2, fy, -6.1], 40)]
     views = [view("Overview", [1.0, 7.0, 0.8], [-5.0, 0.5, -4.0]),
              view("East", [-3.0, 6.0, 0.8], [3.0, 0.3, -4.0]),
              view("Sofa", [-11.0, 1.8, -1.5], [-8.2, 0.8, -4.0]),
@@ -425,7 +446,8 @@ def bathroom():
         shape("Mat", [-3.9, fy + 0.006, 5.6], [1.2, 0, 0.6], "RugKids", kind="Plane"),
     ]
     props = [shape("Soap", [-4.55, fy + 0.88, 3.1], [0.08, 0.04, 0.05], "Cushion"),
-             shape("Bubbles", [-4.0, fy + 0.6, 6.45], [1.3, 0.15, 0.5], "Pillow", kind="Sphere", active=False)]
+             shape("Bubbles", [-4.0, fy + 0.6, 6.45], [1.3, 0.15, 0.5], "Pillow", kind="Sphere",
+                   active=False)]
     places = [place("Tub", [-4.0, fy, 5.55], 0), place("Sink", [-4.0, fy, 3.3], 270),
               place("Toilet", [-2.3, fy, 5.4], 90), place("Door", [BATH_DOOR_X, fy, 2.3], 0),
               place("Center", [-3.0, fy, 4.0], 0)]
@@ -455,13 +477,19 @@ def laundry():
     furniture = [washer, dryer, board,
                  shelf_unit("Shelf", (-0.7, 3.6), 90, 1.6, 1.8, 0.4,
                             mats=("Clothes", "Fabric", "Plastic")),
-                 group("Basket", [-0.4, fy, 6.4], [solid("Body", [0, 0.25, 0], [0.5, 0.5, 0.4], "Basket", kind="Cylinder"),
-                                                  shape("Clothes", [0, 0.5, 0], [0.4, 0.12, 0.32], "Clothes", kind="Sphere")])]
-    props = [group("Dress", [0.6, fy + 0.88, 4.2], [shape("Cloth", [0, 0, 0], [0.8, 0.02, 0.34], "Clothes")],
+                 group("Basket", [-0.4, fy, 6.4],
+                       [solid("Body", [0, 0.25, 0], [0.5, 0.5, 0.4], "Basket", kind="Cylinder"),
+                                                  shape("Clothes", [0, 0.5, 0], [0.4, 0.12, 0.32],
+                                                        "Clothes", kind="Sphere")])]
+    props = [group("Dress", [0.6, fy + 0.88, 4.2],
+                   [shape("Cloth", [0, 0, 0], [0.8, 0.02, 0.34], "Clothes")],
                    components=[{"type": "AnimationController", "fields": {"controller": "PressDress"}}]),
-             group("Iron", [0.95, fy + 0.88, 4.2], [shape("Body", [0, 0.04, 0], [0.22, 0.08, 0.12], "Plastic"),
-                                                   shape("Handle", [0, 0.11, 0], [0.16, 0.03, 0.04], "Plastic")]),
-             group("IronStored", [-0.55, fy + 1.27, 3.6], [shape("Body", [0, 0.04, 0], [0.12, 0.08, 0.22], "Plastic")],
+             group("Iron", [0.95, fy + 0.88, 4.2],
+                   [shape("Body", [0, 0.04, 0], [0.22, 0.08, 0.12], "Plastic"),
+                                                   shape("Handle", [0, 0.11, 0], [0.16, 0.03, 0.04],
+                                                         "Plastic")]),
+             group("IronStored", [-0.55, fy + 1.27, 3.6],
+                   [shape("Body", [0, 0.04, 0], [0.12, 0.08, 0.22], "Plastic")],
                    active=False)]
     places = [place("WashingMachine", [2.45, fy, 5.5], 0), place("IroningBoard", [0.6, fy, 3.4], 0),
               place("Basket", [-0.3, fy, 5.6], 0), place("Door", [LAUNDRY_DOOR_X, fy, 2.3], 0),
@@ -478,7 +506,8 @@ def kids_room():
         shape("Rug", [8.0, fy + 0.006, 4.0], [3.0, 0, 2.0], "RugKids", kind="Plane"),
         bed("BoyBed", (7.0, 5.95), 180, 1.0, 1.9, 0.45, "BlanketBoy"),
         bed("GirlBed", (10.3, 5.95), 180, 1.0, 1.9, 0.45, "BlanketGirl"),
-        group("Nightstand", [8.65, fy, 6.5], [solid("Body", [0, 0.25, 0], [0.5, 0.5, 0.45], "LightWood")]),
+        group("Nightstand", [8.65, fy, 6.5],
+              [solid("Body", [0, 0.25, 0], [0.5, 0.5, 0.45], "LightWood")]),
         table("Desk", (4.0, 6.4), (1.2, 0.7, 0.6), "LightWood"),
         chair("DeskChair", (4.0, 5.75), 0, "Plastic", 0.42),
         group("ToyBox", [11.4, fy, 2.3], [solid("Body", [0, 0.25, 0], [0.6, 0.5, 0.9], "Toy")]),
@@ -487,8 +516,10 @@ def kids_room():
     props = [shape("ToyBall", [9.0, fy + 0.12, 3.3], [0.24, 0.24, 0.24], "ToyRed", kind="Sphere"),
              shape("ToyCar", [7.6, fy + 0.06, 3.6], [0.2, 0.1, 0.35], "Plastic"),
              group("Alarm", [8.65, fy + 0.5, 6.5], [
-                 shape("Body", [0, 0.08, 0], [0.14, 0.06, 0.14], "ToyRed", kind="Cylinder", rot=[90, 0, 0]),
-                 shape("Face", [0, 0.08, -0.035], [0.11, 0.02, 0.11], "ClockFace", kind="Cylinder", rot=[90, 0, 0])]),
+                 shape("Body", [0, 0.08, 0], [0.14, 0.06, 0.14], "ToyRed", kind="Cylinder",
+                       rot=[90, 0, 0]),
+                 shape("Face", [0, 0.08, -0.035], [0.11, 0.02, 0.11], "ClockFace", kind="Cylinder",
+                       rot=[90, 0, 0])]),
              shape("Books", [4.2, fy + 0.74, 6.45], [0.3, 0.08, 0.22], "BooksGreen")]
     places = [place("BoyBed", [7.0, fy, 4.5], 0), place("GirlBed", [10.3, fy, 4.5], 0),
               place("Desk", [4.9, fy, 5.3], 0), place("ToyBox", [10.6, fy, 2.3], 90),
@@ -505,18 +536,24 @@ def bedroom():
     furniture = [
         shape("Rug", [9.6, fy + 0.006, -2.5], [2.6, 0, 2.8], "Rug", kind="Plane"),
         bed("Bed", (10.85, -2.5), 270, 1.7, 2.1, 0.55, "Blanket", pillows=2),
-        group("NightstandN", [11.55, fy, -0.95], [solid("Body", [0, 0.28, 0], [0.5, 0.56, 0.45], "Wood")]),
-        group("NightstandS", [11.55, fy, -4.05], [solid("Body", [0, 0.28, 0], [0.5, 0.56, 0.45], "Wood")]),
+        group("NightstandN", [11.55, fy, -0.95],
+              [solid("Body", [0, 0.28, 0], [0.5, 0.56, 0.45], "Wood")]),
+        group("NightstandS", [11.55, fy, -4.05],
+              [solid("Body", [0, 0.28, 0], [0.5, 0.56, 0.45], "Wood")]),
         group("Wardrobe", [8.6, fy, 1.1], [solid("Body", [0, 1.05, 0], [1.8, 2.1, 0.6], "Wood"),
-                                          shape("Split", [0, 1.05, -0.31], [0.02, 1.9, 0.01], "DarkWood")]),
+                                          shape("Split", [0, 1.05, -0.31], [0.02, 1.9, 0.01],
+                                                "DarkWood")]),
         group("Dresser", [9.0, fy, -6.65], [solid("Body", [0, 0.4, 0], [1.2, 0.8, 0.5], "Wood"),
                                            shape("Mirror", [0, 1.4, 0.2], [0.8, 1.0, 0.03], "Mirror")]),
         plant("Plant", (6.6, -6.5), 0.8),
     ]
     props = [group("Alarm", [11.55, fy + 0.56, -0.95], [
-                 shape("Body", [0, 0.08, 0], [0.14, 0.06, 0.14], "ToyRed", kind="Cylinder", rot=[0, 0, 90]),
-                 shape("Face", [-0.035, 0.08, 0], [0.11, 0.02, 0.11], "ClockFace", kind="Cylinder", rot=[0, 0, 90])]),
-             group("Lamp", [11.55, fy + 0.56, -4.05], [shape("Shade", [0, 0.2, 0], [0.25, 0.25, 0.25], "LampShade", kind="Cylinder")])]
+                 shape("Body", [0, 0.08, 0], [0.14, 0.06, 0.14], "ToyRed", kind="Cylinder",
+                       rot=[0, 0, 90]),
+                 shape("Face", [-0.035, 0.08, 0], [0.11, 0.02, 0.11], "ClockFace", kind="Cylinder",
+                       rot=[0, 0, 90])]),
+             group("Lamp", [11.55, fy + 0.56, -4.05],
+                   [shape("Shade", [0, 0.2, 0], [0.25, 0.25, 0.25], "LampShade", kind="Cylinder")])]
     places = [place("BedSide", [10.4, fy, -0.8], 180), place("Wardrobe", [8.6, fy, 0.2], 0),
               place("Dresser", [9.0, fy, -5.8], 180), place("Alarm", [10.9, fy, -0.4], 90),
               place("Door", [6.8, fy, BEDROOM_DOOR_Z], 270), place("Center", [8.2, fy, -3.5], 0)]
@@ -549,7 +586,8 @@ def tree(name, pos, height=4.0, crown=2.6, mat="Leaves"):
     return group(name, [pos[0], 0, pos[1]], [
         solid("Trunk", [0, height * 0.3, 0], [0.35, height * 0.6, 0.35], "Trunk", kind="Cylinder"),
         shape("Crown", [0, height * 0.72, 0], [crown, crown * 0.9, crown], mat, kind="Sphere"),
-        shape("CrownTop", [0.3, height * 0.9, 0.2], [crown * 0.7, crown * 0.6, crown * 0.7], mat, kind="Sphere")])
+        shape("CrownTop", [0.3, height * 0.9, 0.2], [crown * 0.7, crown * 0.6, crown * 0.7], mat,
+              kind="Sphere")])
 
 
 def fence(name, a, b):
@@ -591,10 +629,14 @@ def garden():
     ])
     court_children += [
         hoop,
-        obj("MissVolume", [10.0, 0.15, 17.0], components=[kit.box_collider([15.0, 0.3, 14.0], trigger=True)]),
-        group("Ball", [11.2, 0.12, 18.4], [shape("Leather", [0, 0, 0], [0.24, 0.24, 0.24], "Ball", kind="Sphere"),
-                                           shape("Seam", [0, 0, 0], [0.245, 0.02, 0.245], "DarkSteel", kind="Cylinder")],
-              tag="Ball", components=[{"type": "RigidBody", "fields": {"mass": 0.6, "isKinematic": True}},
+        obj("MissVolume", [10.0, 0.15, 17.0],
+            components=[kit.box_collider([15.0, 0.3, 14.0], trigger=True)]),
+        group("Ball", [11.2, 0.12, 18.4],
+              [shape("Leather", [0, 0, 0], [0.24, 0.24, 0.24], "Ball", kind="Sphere"),
+                                           shape("Seam", [0, 0, 0], [0.245, 0.02, 0.245],
+                                                 "DarkSteel", kind="Cylinder")],
+              tag="Ball",
+              components=[{"type": "RigidBody", "fields": {"mass": 0.6, "isKinematic": True}},
                                       {"type": "SphereCollider", "fields": {"radius": 0.12}}]),
         obj("BallSpot", [10.0, 1.35, 18.9]),
         obj("AimTarget", [10.0, 3.5, 23.05], components=[ride_controller_obj("HoopTarget")], children=[
@@ -613,20 +655,26 @@ def garden():
     swing_children = [
         group("Frame", [-14.5, 0, 16.0], [
             # A-frames: each pair of posts leans in to meet under the bar.
-            solid("PostWA", [-2.0, 1.3, -0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder", rot=[13, 0, 0]),
-            solid("PostWB", [-2.0, 1.3, 0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder", rot=[-13, 0, 0]),
-            solid("PostEA", [2.0, 1.3, -0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder", rot=[13, 0, 0]),
-            solid("PostEB", [2.0, 1.3, 0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder", rot=[-13, 0, 0]),
+            solid("PostWA", [-2.0, 1.3, -0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder",
+                  rot=[13, 0, 0]),
+            solid("PostWB", [-2.0, 1.3, 0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder",
+                  rot=[-13, 0, 0]),
+            solid("PostEA", [2.0, 1.3, -0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder",
+                  rot=[13, 0, 0]),
+            solid("PostEB", [2.0, 1.3, 0.3], [0.12, 2.7, 0.12], "PaintBlue", kind="Cylinder",
+                  rot=[-13, 0, 0]),
             shape("Bar", [0, 2.6, 0], [0.1, 4.2, 0.1], "PaintYellow", kind="Cylinder", rot=[0, 0, 90])])]
     for k, x in ((1, -15.4), (2, -13.6)):
-        swing_children.append(obj(f"Swing{k}", [x, 2.6, 16.0], components=[ride_controller_obj("SwingRide")], children=[
+        swing_children.append(obj(f"Swing{k}", [x, 2.6, 16.0],
+                                  components=[ride_controller_obj("SwingRide")], children=[
             shape("RopeL", [-0.25, -1.02, 0], [0.03, 2.05, 0.03], "Metal", kind="Cylinder"),
             shape("RopeR", [0.25, -1.02, 0], [0.03, 2.05, 0.03], "Metal", kind="Cylinder"),
             shape("Seat", [0, -2.08, 0], [0.6, 0.05, 0.32], "Paint"),
             place("SeatPlace", [0, -2.5, 0], 180),
         ]))
     swing_children += [
-        group("Places", children=[place("Front", [-14.5, 0, 13.8], 0), place("Leave", [-15.4, 0, 14.6], 180),
+        group("Places",
+              children=[place("Front", [-14.5, 0, 13.8], 0), place("Leave", [-15.4, 0, 14.6], 180),
                                   place("OtherLeave", [-13.6, 0, 14.6], 180)]),
         group("Views", children=[view("Ride", [-12.0, 2.2, 11.5], [-14.5, 1.0, 16.0])]),
     ]
@@ -641,13 +689,16 @@ def garden():
             shape("BarB", [0, 0.75, 0], [0.05, 0.05, 2.4], "Metal"),
             place("SeatPlace1", [0, 0.16, 1.0], 90),
             place("SeatPlace2", [0, 0.16, -1.0], 270)]),
-        group("Places", children=[place("Front", [-9.0, 0, 18.0], 0), place("Leave", [-10.0, 0, 18.3], 180),
+        group("Places",
+              children=[place("Front", [-9.0, 0, 18.0], 0), place("Leave", [-10.0, 0, 18.3], 180),
                                   place("OtherLeave", [-8.0, 0, 18.3], 180)]),
         group("Views", children=[view("Ride", [-5.5, 3.0, 17.0], [-9.0, 0.6, 20.5])]),
     ]))
     # Trees, flowers and the fence.
-    greens = [tree("TreeNW", (-19.0, 23.0), 5.0, 3.2), tree("TreeW", (-19.5, 10.0), 4.2, 2.8, "LeavesDark"),
-              tree("TreeN", (-2.0, 24.0), 4.6, 3.0), tree("TreeNE", (20.0, 23.5), 4.0, 2.6, "LeavesDark"),
+    greens = [tree("TreeNW", (-19.0, 23.0), 5.0, 3.2),
+              tree("TreeW", (-19.5, 10.0), 4.2, 2.8, "LeavesDark"),
+              tree("TreeN", (-2.0, 24.0), 4.6, 3.0),
+              tree("TreeNE", (20.0, 23.5), 4.0, 2.6, "LeavesDark"),
               tree("TreeE", (20.0, 12.0), 4.4, 2.8)]
     beds = []
     for k, (x0, x1) in enumerate([(-11.8, -9.2), (-6.8, -1.2), (2.5, 11.8)]):
@@ -692,7 +743,8 @@ def street():
               solid("HedgeMiddle", [5.65, 0.45, -10.75], [15.5, 0.9, 0.5], "Hedge"),
               solid("HedgeEast", [20.3, 0.45, -10.75], [3.4, 0.9, 0.5], "Hedge"),
               group("Mailbox", [-1.6, 0, -10.7], [solid("Post", [0, 0.5, 0], [0.08, 1.0, 0.08], "Wood"),
-                                                  shape("Box", [0, 1.1, 0], [0.3, 0.25, 0.45], "Paint")])]
+                                                  shape("Box", [0, 1.1, 0], [0.3, 0.25, 0.45],
+                                                        "Paint")])]
     out.append(group("Yard", children=yard + hedges))
     # Street furniture.
     lamps = []
@@ -703,7 +755,8 @@ def street():
             shape("Light", [0, 4.25, -0.75], [0.35, 0.12, 0.25], "StreetLamp")]))
     trees = [tree(f"Tree{i}", (x, -21.6), 4.0, 2.2) for i, x in enumerate([-28, 16, 28])]
     out.append(group("Furniture", children=lamps + trees + [
-        group("Bin", [8.8, 0.1, -12.2], [solid("Body", [0, 0.45, 0], [0.5, 0.9, 0.5], "BoxGreen", kind="Cylinder")])]))
+        group("Bin", [8.8, 0.1, -12.2],
+              [solid("Body", [0, 0.45, 0], [0.5, 0.9, 0.5], "BoxGreen", kind="Cylinder")])]))
     # The bus stop on the far pavement.
     stop = group("BusStop", [6.0, 0.1, -21.2], [
         shape("Roof", [0, 2.5, 0], [3.2, 0.1, 1.4], "BusShelter"),
@@ -711,8 +764,10 @@ def street():
         solid("PostW", [-1.5, 1.25, -0.6], [0.08, 2.5, 0.08], "BusShelter"),
         solid("PostE", [1.5, 1.25, -0.6], [0.08, 2.5, 0.08], "BusShelter"),
         solid("Bench", [0, 0.43, -0.3], [2.2, 0.06, 0.45], "Wood"),
-        group("Sign", [2.0, 0, 0.4], [solid("Pole", [0, 1.3, 0], [0.07, 2.6, 0.07], "Metal", kind="Cylinder"),
-                                       shape("Plate", [0, 2.55, 0], [0.5, 0.05, 0.5], "Sign", kind="Cylinder", rot=[90, 0, 0])]),
+        group("Sign", [2.0, 0, 0.4],
+              [solid("Pole", [0, 1.3, 0], [0.07, 2.6, 0.07], "Metal", kind="Cylinder"),
+                                       shape("Plate", [0, 2.55, 0], [0.5, 0.05, 0.5], "Sign",
+                                             kind="Cylinder", rot=[90, 0, 0])]),
         # Where computer-driven cars stop for the bus stop (a trigger volume over the near lane).
         obj("StopVolume", [0, 0.4, 3.5], components=[kit.box_collider([5.0, 1.0, 3.0], trigger=True)]),
         group("Places", children=[place("Wait", [-0.8, 0, 0.35], 0)]),
@@ -721,7 +776,8 @@ def street():
     ])
     out.append(stop)
     out.append(group("Places", children=[
-        place("FrontDoor", [FRONT_DOOR_X, 0, -8.2], 180), place("FrontPath", [FRONT_DOOR_X, 0, -10.3], 180),
+        place("FrontDoor", [FRONT_DOOR_X, 0, -8.2], 180),
+        place("FrontPath", [FRONT_DOOR_X, 0, -10.3], 180),
         place("Pavement", [FRONT_DOOR_X, 0.1, -12.0], 90), place("Crossing", [0.0, 0.1, -12.3], 180),
         place("CrossingSouth", [0.0, 0.1, -20.7], 180), place("Driveway", [16.0, 0, -2.5], 180),
         place("CarPark", [14.2, 0, -6.0], 180), place("ShopDoor", [-9.0, 0.1, -21.5], 180)]))
@@ -737,7 +793,8 @@ def shop():
     h = 0.1
     walls = []
     inside = [(0, 99, "WallShop")]
-    walls += wall("Front", (x1 + h, z1), (x0 - h, z1), [door(x1 + h - door_x), window(3.1, 3.0, 0.6, 2.4),
+    walls += wall("Front", (x1 + h, z1), (x0 - h, z1),
+                  [door(x1 + h - door_x), window(3.1, 3.0, 0.6, 2.4),
                                                       window(11.1, 3.0, 0.6, 2.4)],
                   core="ShopFront", left=inside, base=fy)
     walls += wall("Back", (x0 - h, z0), (x1 + h, z0), (), core="NeighbourWall", left=inside, base=fy)
@@ -762,7 +819,8 @@ def shop():
     checkout = group("Checkout", [-4.6, fy, -26.0], [
         solid("Counter", [0, 0.5, 0], [1.0, 1.0, 2.4], "Counter"),
         shape("Top", [0, 1.02, 0], [1.05, 0.04, 2.45], "CounterTop"),
-        group("Reader", [-0.2, 1.04, -0.6], [shape("Body", [0, 0.06, 0], [0.12, 0.12, 0.18], "CardReader")]),
+        group("Reader", [-0.2, 1.04, -0.6],
+              [shape("Body", [0, 0.06, 0], [0.12, 0.12, 0.18], "CardReader")]),
         shape("Scanner", [-0.1, 1.06, 0.3], [0.3, 0.04, 0.3], "Glass"),
         shape("ScanLight", [-0.1, 1.09, 0.3], [0.25, 0.005, 0.05], "TailLight", active=False),
         shape("Barcode", [-0.45, 1.2, 0.3], [0.02, 0.12, 0.25], "ClockFace", active=False),
@@ -772,16 +830,19 @@ def shop():
     pets = [group("PetCorner", [-14.2, fy, -25.3], [
         solid("Pen", [0, 0.2, 0], [2.6, 0.4, 2.4], "LightWood"),
         shape("Straw", [0, 0.41, 0], [2.4, 0.02, 2.2], "Basket")])]
-    rabbits = [make_family.rabbit(f"Pet{i + 1}", f, [-14.2, fy + 0.42, -26.1 + i * 0.8], 90, with_walker=False)
+    rabbits = [make_family.rabbit(f"Pet{i + 1}", f, [-14.2, fy + 0.42, -26.1 + i * 0.8], 90,
+                                  with_walker=False)
                for i, f in enumerate(["PetFur", "PetFur2", "PetFur3"])]
     for r in rabbits:
         r["components"].append({"type": "changeTexture"})
-    children = [slab, group("Floor", children=tiles("Tile", x0, x1, z0, z1, fy + 0.001, "ShopFloor", 2.0)),
+    children = [slab,
+                group("Floor", children=tiles("Tile", x0, x1, z0, z1, fy + 0.001, "ShopFloor", 2.0)),
                 group("Walls", children=walls + roof), frame("DoorFrame", (door_x, z1), True),
                 group("Furniture", children=shelves + [checkout] + pets),
                 group("Pets", children=rabbits),
                 group("Places", children=[
-                    place("Entrance", [door_x, fy, -24.0], 180), place("Checkout", [-5.7, fy, -25.6], 90),
+                    place("Entrance", [door_x, fy, -24.0], 180),
+                    place("Checkout", [-5.7, fy, -25.6], 90),
                     place("Cashier", [-3.4, fy, -26.0], 270), place("Aisle1", [-11.75, fy, -29.5], 0),
                     place("Aisle2", [-9.25, fy, -29.5], 0), place("Aisle3", [-6.5, fy, -29.5], 0),
                     place("PetCorner", [-12.3, fy, -25.3], 270)]),
@@ -796,7 +857,8 @@ def shop():
 def neighbours():
     """Two neighbours' houses along the street, closed blocks with roofs."""
     out = []
-    for name, x, mat in (("NeighbourWest", -29.0, "NeighbourWall"), ("NeighbourEast", 28.5, "NeighbourWall2")):
+    for name, x, mat in (("NeighbourWest", -29.0, "NeighbourWall"),
+                         ("NeighbourEast", 28.5, "NeighbourWall2")):
         out.append(group(name, [x, 0, -4.0], [
             solid("Block", [0, 1.6, 0], [8.0, 3.2, 9.0], mat, tag="Wall"),
             shape("RoofA", [0, 4.0, -2.25], [8.4, 0.15, 5.2], "Roof", rot=[-30, 0, 0]),
@@ -863,7 +925,8 @@ def cond(p, on=True):
 def toggle_controller(name, param, still_state, moving_state, fade=0.3, extra_params=()):
     """Two states: `still_state` while the bool is off, `moving_state` while it is on."""
     return {"kind": "animationController", "name": name,
-            "parameters": [{"name": param, "type": "Bool"}] + [{"name": p, "type": "Bool"} for p in extra_params],
+            "parameters": [{"name": param, "type": "Bool"}] + [{"name": p,
+                                                                "type": "Bool"} for p in extra_params],
             "defaultState": still_state["name"], "states": [still_state, moving_state],
             "transitions": [{"from": still_state["name"], "to": moving_state["name"],
                              "conditions": [cond(param)], "duration": fade},
@@ -878,19 +941,26 @@ def prop_controllers():
                        {"name": "Open", "type": "Bool"}],
         "defaultState": "Closed",
         "states": [
-            {"name": "Closed", "length": 1, "loop": True, "tracks": [rot_track("Hinge", [(0, (0, 0, 0))])]},
-            {"name": "Opening", "length": 1, "tracks": [rot_track("Hinge", [(0, (0, 0, 0)), (1, (0, -90, 0))])]},
-            {"name": "OpeningIn", "length": 1, "tracks": [rot_track("Hinge", [(0, (0, 0, 0)), (1, (0, 90, 0))])]},
-            {"name": "Closing", "length": 1, "tracks": [rot_track("Hinge", [(0, (0, -90, 0)), (1, (0, 0, 0))])]},
-            {"name": "ClosingIn", "length": 1, "tracks": [rot_track("Hinge", [(0, (0, 90, 0)), (1, (0, 0, 0))])]},
+            {"name": "Closed", "length": 1, "loop": True,
+             "tracks": [rot_track("Hinge", [(0, (0, 0, 0))])]},
+            {"name": "Opening", "length": 1,
+             "tracks": [rot_track("Hinge", [(0, (0, 0, 0)), (1, (0, -90, 0))])]},
+            {"name": "OpeningIn", "length": 1,
+             "tracks": [rot_track("Hinge", [(0, (0, 0, 0)), (1, (0, 90, 0))])]},
+            {"name": "Closing", "length": 1,
+             "tracks": [rot_track("Hinge", [(0, (0, -90, 0)), (1, (0, 0, 0))])]},
+            {"name": "ClosingIn", "length": 1,
+             "tracks": [rot_track("Hinge", [(0, (0, 90, 0)), (1, (0, 0, 0))])]},
         ],
         "transitions": [
             {"from": "Closed", "to": "Opening", "conditions": [cond("open")]},
             {"from": "Closed", "to": "Opening", "conditions": [cond("Open")]},
             {"from": "Closed", "to": "OpeningIn", "conditions": [cond("openIn")]},
-            {"from": "Opening", "to": "Closing", "conditions": [cond("open", False), cond("Open", False)],
+            {"from": "Opening", "to": "Closing",
+             "conditions": [cond("open", False), cond("Open", False)],
              "duration": 0.3},
-            {"from": "OpeningIn", "to": "ClosingIn", "conditions": [cond("openIn", False)], "duration": 0.3},
+            {"from": "OpeningIn", "to": "ClosingIn", "conditions": [cond("openIn", False)],
+             "duration": 0.3},
             {"from": "Closing", "to": "Closed", "exitTime": 1.0},
             {"from": "ClosingIn", "to": "Closed", "exitTime": 1.0},
             {"from": "Closing", "to": "Opening", "conditions": [cond("open")], "duration": 0.3},
@@ -975,14 +1045,16 @@ def tour():
     family = {"name": "Family", "children": [{"include": f"house/family/{n}.json"}
                                              for n in ("dad", "boy", "girl", "pet", "car")]}
     player = make_family.tour_player("/Player", start, 180)
-    canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+              "children": [
         ui("Banner", [[0, 1], [0, 1]], [0, 1], [30, -30], [760, 130],
            [{"type": "Image", "fields": {"color": [0, 0, 0, 0.4], "raycastTarget": False}}], [
                label("Title", "House tour", 54, [[0, 1], [1, 1]], [0, 1], [28, -10], [-40, 64]),
                label("Hint", "Walk: W A S D or arrows   Run: Shift   Look: drag", 32,
                      [[0, 0], [1, 0]], [0, 0], [28, 10], [-40, 50])])]}
     sound = {"name": "Sound", "components": [
-        {"type": "AudioSource", "fields": {"clip": "Ambience", "loop": True, "playOnAwake": True, "volume": 0.5}}],
+        {"type": "AudioSource",
+         "fields": {"clip": "Ambience", "loop": True, "playOnAwake": True, "volume": 0.5}}],
         "children": [{"name": "Music", "components": [
             {"type": "AudioSource", "fields": {"clip": "Music", "loop": True, "playOnAwake": True,
                                                "volume": 0.25}}]}]}

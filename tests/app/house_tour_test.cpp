@@ -19,12 +19,14 @@
 #include "app/game_app.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/content/content_library.hpp"
+#include "platform/content/templates.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/nav/navigation.hpp"
 #include "platform/physics/pointer_picking.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/shape_renderer.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -107,6 +109,18 @@ TEST_F(HouseTour, TheGuideListsEveryPlaceOfTheScene) {
     ASSERT_FALSE(places.empty());
     for (const engine::SceneObject* p : places)
         EXPECT_TRUE(listed.count(p->Path())) << p->Path() << " is missing from docs/content_art.md";
+}
+
+// The task-point marker is a template that shows: a clone is active, tagged "Marker" (what the
+// autoplay bot walks to) and drawn.
+TEST_F(HouseTour, TheTaskMarkerTemplateClonesIntoAShownMarker) {
+    engine::SceneObject& point = world.CreateObject("Point");
+    engine::SceneObject* marker =
+        world.Get<engine::content::Templates>().Instantiate("TaskMarker", &point);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->ActiveInHierarchy());
+    EXPECT_EQ(marker->Tag(), "Marker");
+    EXPECT_FALSE(marker->GetComponentsInChildren<engine::ShapeRenderer>().empty());
 }
 
 // The bools and triggers that the levels set on a family member's animation controller.
