@@ -639,8 +639,10 @@ def garden():
               components=[{"type": "RigidBody", "fields": {"mass": 0.6, "isKinematic": True}},
                                       {"type": "SphereCollider", "fields": {"radius": 0.12}}]),
         obj("BallSpot", [10.0, 1.35, 18.9]),
-        obj("AimTarget", [10.0, 3.5, 23.05], components=[ride_controller_obj("HoopTarget")], children=[
-            shape("Glow", [0, 0, 0], [0.18, 0.18, 0.18], "MarkerArrow", kind="Sphere")]),
+        # The aim: `Target` itself sweeps across the hoop (a throw reads its position).
+        obj("AimTarget", [10.0, 3.5, 23.05], children=[
+            obj("Target", components=[kit.renderer("Sphere", [0.18, 0.18, 0.18], "MarkerArrow"),
+                                      ride_controller_obj("HoopTarget")])]),
         group("Bench", [2.0, 0, 16.0], [solid("Seat", [0, 0.42, 0], [0.45, 0.06, 2.0], "Wood"),
                                         shape("LegN", [0, 0.2, 0.8], [0.4, 0.4, 0.06], "Metal"),
                                         shape("LegS", [0, 0.2, -0.8], [0.4, 0.4, 0.06], "Metal")]),
@@ -1002,7 +1004,7 @@ def prop_controllers():
          "tracks": [rot_track("Lid", [(0, (0, 0, 0)), (0.6, (-110, 0, 0))])]})
     target = {"kind": "animationController", "name": "HoopTarget", "parameters": [],
               "states": [{"name": "Sweep", "length": 2.4, "loop": True, "tracks": [
-                  pos_track("Glow", [(0, (-1.1, 0, 0)), (1.2, (1.1, 0.3, 0)), (2.4, (-1.1, 0, 0))])]}]}
+                  pos_track("", [(0, (-1.1, 0, 0)), (1.2, (1.1, 0.3, 0)), (2.4, (-1.1, 0, 0))])]}]}
     bob = {"kind": "animationController", "name": "MarkerBob", "parameters": [],
            "states": [{"name": "Bob", "length": 2.0, "loop": True, "tracks": [
                pos_track("Arrow", [(0, (0, 2.2, 0)), (1.0, (0, 2.5, 0)), (2.0, (0, 2.2, 0))]),

@@ -177,6 +177,52 @@ TEST_F(HouseTour, TheFamilyHasEveryParameterTheLevelsSetAndWalkingMovesTheLimbs)
     EXPECT_FALSE(log.Contains("no object at")) << "an animation track names a missing bone";
 }
 
+// The world poses of an object and everything under it, in tree order.
+std::vector<glm::mat4> Poses(const engine::SceneObject& o) {
+    std::vector<glm::mat4> out{o.GetTransform().LocalToWorldMatrix()};
+    for (const auto& child : o.Children())
+        for (const glm::mat4& m : Poses(*child))
+            out.push_back(m);
+    return out;
+}
+
+bool Moved(const std::vector<glm::mat4>& a, const std::vector<glm::mat4>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+            if (glm::length(a[i][c] - b[i][c]) > 1e-3f) return true;
+    return false;
+}
+
+// The props the activities animate move once a level sets their bool, and rest without it.
+TEST_F(HouseTour, ThePropsMoveWhenTheLevelsSetTheirBools) {
+    const std::vector<std::pair<std::string, std::string>> props = {
+        {"/House/Kitchen/Props/Pan", "fry"},
+        {"/House/Kitchen/Props/LunchBox", "open"},
+        {"/House/Laundry/Furniture/WashingMachine/Drum", "wash"},
+        {"/House/Laundry/Props/Dress", "press"},
+        {"/Garden/Swings/Swing1", "swing"},
+        {"/Garden/Carousel/Ride", "swing"},
+    };
+    for (const auto& [path, bool_] : props) {
+        SCOPED_TRACE(path);
+        engine::AnimationController& anim = ControllerOf(world, path);
+        const engine::SceneObject& prop = anim.Object();
+        const std::vector<glm::mat4> resting = Poses(prop);
+        StepFor(0.5);
+        EXPECT_FALSE(Moved(resting, Poses(prop))) << "moves before its bool is set";
+        anim.SetBool(bool_, true);
+        StepFor(0.5);
+        EXPECT_TRUE(Moved(resting, Poses(prop))) << "\"" << bool_ << "\" moves nothing";
+    }
+    // The aim target of the basketball throw moves by itself.
+    engine::SceneObject* target = world.FindByPath("/Garden/Court/AimTarget/Target");
+    ASSERT_NE(target, nullptr);
+    const glm::vec3 before = target->GetTransform().Position();
+    StepFor(0.6);
+    EXPECT_GT(glm::length(target->GetTransform().Position() - before), 0.2f);
+    EXPECT_FALSE(log.Contains("no object at")) << "an animation track names a missing object";
+}
+
 // The player's walking components drive the family controller: a half push walks (the walk
 // pose, feet on the floor), letting go stands still again.
 TEST_F(HouseTour, ThePlayerWalksWithTheWalkPoseAndStopsInTheIdlePose) {
