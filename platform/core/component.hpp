@@ -12,6 +12,9 @@
 //   OnDestroy  once, on destruction, only if OnCreate ran
 // An exception thrown out of a hook (a MissingReference above all) is caught, logged with the
 // object's path and the component's type, and the frame goes on.
+// Whatever a hook does to the tree or to component lists while the engine walks them, each
+// component gets Update and LateUpdate at most once per frame and FixedUpdate at most once per
+// fixed step.
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +63,9 @@ class Component : public EngineObject {
 
     // Delayed calls by name. A pending call survives deactivation and disabling (a panel that
     // hides itself can still finish what it scheduled) and is dropped when the component is
-    // destroyed.
+    // destroyed. A call runs at the earliest in the next frame (a delay of 0 means one frame);
+    // a repeating call runs at most once per frame, so one whose period is shorter than a frame
+    // runs once in every frame.
     void Invoke(std::string name, float delaySeconds, std::function<void()> fn);
     void InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds,
                          std::function<void()> fn);
@@ -93,15 +98,19 @@ class Component : public EngineObject {
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    // The last pass of each update list (Update, LateUpdate, FixedUpdate) that called it.
+    uint32_t ranPass_[3] = {0, 0, 0};
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingStart_ = false;
-    bool destroying_ = false;
+    bool destroying_ = false;  // Destroy() was called, or its object is being destroyed
+    bool destroyed_ = false;   // past OnDestroy: no hook runs again; released at a safe point
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;
+    int invokes_ = 0;                 // pending delayed calls it owns
     std::vector<uint32_t> routines_;  // scheduler task slots owned by this component
 };
 
