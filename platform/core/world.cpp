@@ -413,6 +413,7 @@ void World::DestroyTreeNow(SceneObject& root) {
             Frame& f = stack.back();
             if (f.next < f.o->children_.size()) {
                 SceneObject* ch = f.o->children_[f.next++].get();
+                if (objects_.Resolve(ch->Id()) != ch) continue;  // destroyed, not yet released
                 pre.push_back(ch->Id());
                 stack.push_back({ch, 0});
             } else {

@@ -146,6 +146,51 @@ TEST_F(Objects, SeededRandomRepeats) {
     EXPECT_TRUE(differs);
 }
 
+struct Lamp : Component {};
+struct DeskLamp : Lamp {};
+
+TEST_F(Objects, FindComponentSearchesTheTreeInOrderSkippingInactiveAndDestroyedObjects) {
+    SceneObject& room = world.CreateObject("Room");
+    SceneObject& shelf = world.CreateObject("Shelf", &room);
+    shelf.SetActive(false);
+    Lamp* hidden = world.CreateObject("Hidden", &shelf).AddComponent<Lamp>();
+    Lamp* off = room.AddComponent<DeskLamp>();
+    off->SetEnabled(false);
+    SceneObject& hall = world.CreateObject("Hall");
+    Lamp* hallLamp = hall.AddComponent<Lamp>();
+    SceneObject& gone = world.CreateObject("Gone");
+    gone.AddComponent<Lamp>();
+    world.Destroy(gone);
+
+    EXPECT_EQ(world.FindComponent<Lamp>(), off) << "tree order; disabled components count";
+    EXPECT_EQ(world.FindComponent<DeskLamp>(), off);
+    EXPECT_EQ(world.FindComponents<Lamp>(), (std::vector<Lamp*>{off, hallLamp}));
+    EXPECT_EQ(world.FindComponents<Lamp>(true), (std::vector<Lamp*>{off, hidden, hallLamp}));
+    EXPECT_EQ(world.FindComponent<Door>(), nullptr);
+    room.SetActive(false);
+    EXPECT_EQ(world.FindComponent<Lamp>(), hallLamp);
+    EXPECT_EQ(world.FindComponent<Lamp>(true), off);
+}
+
+namespace alpha {
+struct Gizmo : Component {};
+}  // namespace alpha
+namespace beta {
+struct Gizmo : Component {};
+}  // namespace beta
+
+TEST(TypeRegistryNames, ASecondTypeUnderATakenNameIsRefusedNamingBoth) {
+    TypeRegistry registry;
+    EXPECT_EQ(registry.Add(&TypeOf<alpha::Gizmo>()), "");
+    EXPECT_EQ(registry.Add(&TypeOf<alpha::Gizmo>()), "") << "the same type again is no conflict";
+    const std::string error = registry.Add(&TypeOf<beta::Gizmo>());
+    EXPECT_NE(error.find("beta::Gizmo not registered"), std::string::npos) << error;
+    EXPECT_NE(error.find("taken by (anonymous namespace)::alpha::Gizmo"), std::string::npos)
+        << error;
+    EXPECT_EQ(registry.Find("Gizmo"), &TypeOf<alpha::Gizmo>()) << "the first one stays";
+    EXPECT_EQ(registry.Errors(), (std::vector<std::string>{error}));
+}
+
 TEST(LogSwitch, TheSwitchTurnsTheLogOff) {
     Log l;
     l.SetStderr(false);
