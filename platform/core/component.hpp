@@ -98,8 +98,7 @@ class Component : public EngineObject {
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    // The last pass of each update list (Update, LateUpdate, FixedUpdate) that called it.
-    uint32_t ranPass_[3] = {0, 0, 0};
+    uint32_t ranPass_ = 0;  // the update-list pass that took it off after calling it
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -107,6 +106,7 @@ class Component : public EngineObject {
     bool pendingStart_ = false;
     bool destroying_ = false;  // Destroy() was called, or its object is being destroyed
     bool destroyed_ = false;   // past OnDestroy: no hook runs again; released at a safe point
+    bool released_ = false;    // out of every list of the engine (World::ReleaseComponent)
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;

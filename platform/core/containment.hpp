@@ -34,11 +34,29 @@ class Containment {
     // Runs f. False when it threw (the exception has been logged).
     template <class Where, class F>
     bool Run(Where&& where, F&& f) noexcept;
+
+    // Counts game code as running while it lives: for a phase that makes many calls into the
+    // game (an update pass, the routine phase), which then use Catch, or calls that need no
+    // catch (a routine's step keeps what it throws in its own frame).
+    class Scope {
+      public:
+        explicit Scope(Containment& c) : c_(c) { ++c_.depth_; }
+        ~Scope() { --c_.depth_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Containment& c_;
+    };
     // Logs an exception caught elsewhere (a routine's, kept until its frame ends).
     void Report(std::string_view where, std::exception_ptr e) noexcept;
 
     // How many contained calls are running now.
     int Depth() const { return depth_; }
+
+    // Run without the count, for calls made inside a Scope.
+    template <class Where, class F>
+    bool Catch(Where&& where, F&& f) noexcept;
 
   private:
     template <class Where>
@@ -54,10 +72,10 @@ class Containment {
 };
 
 template <class Where, class F>
-bool Containment::Run(Where&& where, F&& f) noexcept {
-    ++depth_;
+bool Containment::Catch(Where&& where, F&& f) noexcept {
     try {
         std::forward<F>(f)();
+        return true;
     } catch (...) {
         std::exception_ptr e = std::current_exception();
         try {
@@ -65,11 +83,14 @@ bool Containment::Run(Where&& where, F&& f) noexcept {
         } catch (...) {
             Report("a callback", e);  // making the place's text failed
         }
-        --depth_;
         return false;
     }
-    --depth_;
-    return true;
+}
+
+template <class Where, class F>
+bool Containment::Run(Where&& where, F&& f) noexcept {
+    Scope running(*this);
+    return Catch(std::forward<Where>(where), std::forward<F>(f));
 }
 
 }  // namespace engine

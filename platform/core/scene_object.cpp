@@ -95,7 +95,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         if (part.empty()) continue;
         const SceneObject* next = nullptr;
         for (auto& ch : o->children_)
-            if (ch->name_ == part && !ch->destroying_) {
+            if (ch->name_ == part && !ch->IsDestroying()) {
                 next = ch.get();
                 break;
             }

@@ -144,6 +144,7 @@ class SceneObject : public EngineObject {
     bool keepAcrossLoads_ = false;
     bool inBatch_ = false;  // created inside a batch whose lifecycle has not run yet
     // Bookkeeping of the release of destroyed objects (World::ReleaseDestroyed).
+    bool released_ = false;           // unregistered with its components
     bool unlinked_ = false;           // leaves its parent's list at the next release
     bool compactComponents_ = false;  // some of its components leave at the next release
     bool compactChildren_ = false;    // some of its children leave at the next release

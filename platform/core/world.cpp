@@ -166,6 +166,7 @@ void World::OnComponentAdded(Component& c) {
         batch_.push_back(o.Id());  // its new components start with the rest of the batch
         return;
     }
+    o.released_ = false;  // an object being destroyed has one more component to let go of
     if (o.inBatch_ || !o.activeInHierarchy_ || tearingDown_) return;
     Guard(c, "OnCreate", [&] {
         c.created_ = true;
@@ -283,6 +284,8 @@ void World::AddToLists(Component& c) {
 void World::RemoveFromLists(Component& c) {
     auto remove = [&](std::vector<Component*>& list, int& slot) {
         if (slot < 0) return;
+        if (pass_.list == &list && static_cast<size_t>(slot) <= pass_.index)
+            c.ranPass_ = pass_.stamp;  // called in this pass already (or being called now)
         list[slot] = nullptr;
         slot = -1;
         listsDirty_ = true;
@@ -400,42 +403,45 @@ void World::ProcessDestroyQueue() {
 
 void World::DestroyTreeNow(SceneObject& root) {
     if (objects_.Resolve(root.Id()) != &root || root.inTeardown_) return;
-    // 1. The tree as it is now, in pre-order and post-order.
-    std::vector<ObjectTable::Id> pre, post;
-    {
-        struct Frame {
-            SceneObject* o;
-            size_t next;
-        };
-        std::vector<Frame> stack{{&root, 0}};
-        pre.push_back(root.Id());
-        while (!stack.empty()) {
-            Frame& f = stack.back();
-            if (f.next < f.o->children_.size()) {
-                SceneObject* ch = f.o->children_[f.next++].get();
-                if (objects_.Resolve(ch->Id()) != ch) continue;  // destroyed, not yet released
-                pre.push_back(ch->Id());
-                stack.push_back({ch, 0});
-            } else {
-                post.push_back(f.o->Id());
-                stack.pop_back();
-            }
+    // Hooks may destroy other trees at once (a scene unloaded from a hook): each level of that
+    // nesting has lists of its own, kept for the next destruction.
+    if (teardownDepth_ == teardownLists_.size())
+        teardownLists_.push_back(std::make_unique<TeardownLists>());
+    TeardownLists& lists = *teardownLists_[teardownDepth_++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{teardownDepth_};
+    auto& pre = lists.pre;
+    auto& post = lists.post;
+    pre.clear();
+    post.clear();
+    // No memory is released while this runs (hooks run inside the containment), so the lists
+    // hold plain pointers; the flags of each object say what hooks have done to it meanwhile.
+    // 1. The tree as it is now, in pre-order and post-order, marked as being destroyed.
+    auto& frames = lists.frames;
+    frames.clear();
+    frames.push_back({&root, 0});
+    pre.push_back(&root);
+    root.inTeardown_ = true;
+    root.activeInHierarchy_ = false;
+    while (!frames.empty()) {
+        TeardownLists::Frame& f = frames.back();
+        if (f.next < f.o->children_.size()) {
+            SceneObject* ch = f.o->children_[f.next++].get();
+            if (ch->released_) continue;  // destroyed already, not yet freed
+            ch->inTeardown_ = true;
+            ch->activeInHierarchy_ = false;
+            pre.push_back(ch);
+            frames.push_back({ch, 0});
+        } else {
+            post.push_back(f.o);
+            frames.pop_back();
         }
     }
-    for (auto id : pre) {
-        auto* o = static_cast<SceneObject*>(objects_.Resolve(id));
-        o->inTeardown_ = true;
-        o->activeInHierarchy_ = false;
-    }
-    // Still part of this destruction: not taken out by a hook, not released by a nested one.
-    auto dying = [&](ObjectTable::Id id) -> SceneObject* {
-        auto* o = static_cast<SceneObject*>(objects_.Resolve(id));
-        return o && o->inTeardown_ ? o : nullptr;
-    };
-    // 2. OnDisable.
-    for (auto id : pre) {
-        SceneObject* o = dying(id);
-        if (!o) continue;
+    // 2. OnDisable. An object a hook has taken out of the tree is no longer in teardown.
+    for (SceneObject* o : pre) {
+        if (!o->inTeardown_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             scheduler_.StopAllOf(c);
@@ -443,9 +449,8 @@ void World::DestroyTreeNow(SceneObject& root) {
         }
     }
     // 3. OnDestroy.
-    for (auto id : post) {
-        SceneObject* o = dying(id);
-        if (!o || o->destroyed_) continue;
+    for (SceneObject* o : post) {
+        if (!o->inTeardown_ || o->destroyed_) continue;
         o->destroyed_ = true;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -454,23 +459,17 @@ void World::DestroyTreeNow(SceneObject& root) {
             scheduler_.StopAllOf(c);
             scheduler_.DropInvokesOf(&c);
             if (c.created_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-            scheduler_.StopAllOf(c);  // OnDestroy may have started one
-            scheduler_.DropInvokesOf(&c);
         }
     }
-    // 4. Unregister the tree as it is now, with what hooks made in it.
-    if (objects_.Resolve(root.Id()) != &root) return;  // a nested destruction took it
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->inTeardown_ = o->destroyed_ = true;
-        o->activeInHierarchy_ = false;
+    // 4. Unregister it (what hooks made in it meanwhile never became active, and is unregistered
+    // when it is freed).
+    if (root.released_) return;  // a destruction started by one of its hooks took it
+    for (SceneObject* o : pre) {
+        if (!o->inTeardown_ || o->released_) continue;
+        o->destroyed_ = o->released_ = true;
         for (auto& c : o->components_)
             ReleaseComponent(*c);
         Unregister(*o);
-        for (auto& ch : o->children_)
-            stack.push_back(ch.get());
     }
     releaseTrees_.push_back(&root);
 }
@@ -493,6 +492,8 @@ void World::DestroyComponentNow(Component& c) {
 // Leaves every list of the engine: no routine, delayed call, update list or reference names it
 // any more.
 void World::ReleaseComponent(Component& c) {
+    if (c.released_) return;
+    c.released_ = true;
     c.live_ = false;
     c.destroying_ = c.destroyed_ = true;
     scheduler_.StopAllOf(c);
@@ -559,6 +560,8 @@ void World::ReleaseDestroyed(bool force) {
             deadObjects.push_back(std::move(ch));
         o.children_.clear();
         o.parent_ = nullptr;
+        if (o.released_) continue;
+        o.released_ = true;
         for (auto& c : o.components_)
             ReleaseComponent(*c);
         Unregister(o);
@@ -644,17 +647,26 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunList(std::vector<Component*>& list, int which, void (Component::*hook)(),
-                    const char* name) {
+void World::RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
     // Hooks may take components off the list (their slots go empty) and put them back (at the
-    // end): the pass stamp keeps a component from being called twice in one pass.
-    const uint32_t pass = ++listPass_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || c->ranPass_[which] == pass) continue;
-        c->ranPass_[which] = pass;
-        Guard(*c, name, [&] { (c->*hook)(); });
+    // end). One taken off at or before the place the pass has reached is stamped with the pass
+    // (RemoveFromLists), so when the pass meets it again at the end it is not called twice; one
+    // enabled during the pass is called at the end.
+    const uint32_t stamp = ++passCount_;
+    pass_ = {&list, 0, stamp};
+    const size_t count = list.size();
+    {
+        Containment::Scope running(containment_);
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c || (i >= count && c->ranPass_ == stamp)) continue;
+            pass_.index = i;
+            containment_.Catch(
+                [&] { return c->Object().Path() + " " + c->TypeName() + "." + name; },
+                [&] { (c->*hook)(); });
+        }
     }
+    pass_ = {};
     if (!listsDirty_) return;
     for (auto* l : {&update_, &lateUpdate_, &fixedUpdate_})
         std::erase(*l, nullptr);
@@ -674,7 +686,7 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
         for (size_t i = 0; i < serviceOrder_.size(); ++i)
             serviceOrder_[i]->FixedStep(time_.fixedDeltaTime);
-        RunList(fixedUpdate_, 2, &Component::FixedUpdate, "FixedUpdate");
+        RunList(fixedUpdate_, &Component::FixedUpdate, "FixedUpdate");
         fixedAccumulator_ -= step;
         ++steps;
     }
@@ -693,13 +705,13 @@ void World::Step(float realSeconds) {
     RunPhase(FramePhase::Dispatch);
     RunPendingStarts();
     RunFixedSteps();
-    RunList(update_, 0, &Component::Update, "Update");
+    RunList(update_, &Component::Update, "Update");
     scheduler_.RunDue();
     scheduler_.RunDelayedCalls();
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::Navigation);
-    RunList(lateUpdate_, 1, &Component::LateUpdate, "LateUpdate");
+    RunList(lateUpdate_, &Component::LateUpdate, "LateUpdate");
     scheduler_.RunEndOfFrame();
     RunPhase(FramePhase::EndOfFrame);
     ProcessDestroyQueue();

@@ -169,8 +169,7 @@ class World {
     void DisableComponent(Component& c);
     void RunPendingStarts();
     void RunFixedSteps();
-    void RunList(std::vector<Component*>& list, int which, void (Component::*hook)(),
-                 const char* name);
+    void RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void ProcessDestroyQueue();
@@ -199,7 +198,14 @@ class World {
     std::unordered_map<const void*, ObjectTable::Id> instances_;
     std::vector<Component*> update_, lateUpdate_, fixedUpdate_;
     bool listsDirty_ = false;
-    uint32_t listPass_ = 0;
+    // The update-list pass under way: its list, how far it is, and its stamp.
+    struct Pass {
+        const std::vector<Component*>* list = nullptr;
+        size_t index = 0;
+        uint32_t stamp = 0;
+    };
+    Pass pass_;
+    uint32_t passCount_ = 0;
     std::vector<ObjectTable::Id> pendingStart_;
     std::vector<ObjectTable::Id> destroyQueue_, destroyScratch_;
     // Destroyed but not yet released: trees to unlink from their parents' lists, and objects
@@ -207,6 +213,16 @@ class World {
     std::vector<SceneObject*> releaseTrees_, releaseComponents_;
     std::vector<SceneObject*> refreshStack_;
     bool releasing_ = false;
+    struct TeardownLists {
+        struct Frame {
+            SceneObject* o;
+            size_t next;
+        };
+        std::vector<SceneObject*> pre, post;
+        std::vector<Frame> frames;
+    };
+    std::vector<std::unique_ptr<TeardownLists>> teardownLists_;  // one per nesting level
+    size_t teardownDepth_ = 0;
     std::vector<ObjectTable::Id> batch_;
     int batchDepth_ = 0;
     double fixedAccumulator_ = 0.0;

@@ -50,6 +50,7 @@ RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
     ++running_;
     if (owner) owner->routines_.push_back(slot);
     const RoutineHandle handle{slot, t.generation};
+    Containment::Scope running(containment_);
     Resume(slot);
     return handle;
 }
@@ -72,6 +73,7 @@ void Scheduler::Stop(RoutineHandle h) {
 }
 
 void Scheduler::StopAllOf(Component& owner) {
+    if (owner.routines_.empty()) return;
     const std::vector<uint32_t> slots = owner.routines_;
     for (uint32_t slot : slots)
         Stop({slot, tasks_[slot].generation});
@@ -89,7 +91,10 @@ void Scheduler::Finish(uint32_t slot) {
     t.owner = nullptr;
     if (++t.generation == 0) t.generation = 1;
     // Destroying the frame runs the destructors of its locals, which may stop or start routines.
-    containment_.Run("the end of a routine", [&] { root.destroy(); });
+    {
+        Containment::Scope running(containment_);
+        root.destroy();
+    }
     Task& again = tasks_[slot];
     again.nextFree = freeHead_;
     freeHead_ = slot;
@@ -104,10 +109,9 @@ void Scheduler::Resume(uint32_t slot) {
     Task& t = tasks_[slot];
     t.kind = WaitKind::None;
     ++t.resuming;
-    // A routine keeps what it throws in its frame (reported when the routine ends); the step
-    // still runs contained so that nothing is released under it.
-    const Routine::Handle leaf = t.leaf;
-    containment_.Run("a routine step", [leaf] { leaf.resume(); });
+    // A routine keeps what it throws in its frame (reported when the routine ends), so a step
+    // needs no catch. Every caller holds a Containment::Scope, so nothing is released under it.
+    t.leaf.resume();
     Task& after = tasks_[slot];
     --after.resuming;
     if (after.alive && after.resuming == 0 && (after.done || after.stopRequested)) Finish(slot);
@@ -193,6 +197,7 @@ void Scheduler::RunList(std::vector<ListEntry>& list, std::vector<ListEntry>& sc
 }
 
 void Scheduler::RunDue() {
+    Containment::Scope running(containment_);
     RunQueue(timed_, time_.time);
     RunQueue(realtime_, time_.unscaledTime);
     RunList(nextFrame_, scratch_);
@@ -207,9 +212,9 @@ void Scheduler::RunDue() {
         bool ready = false;
         if (e.frame < time_.frameCount) {
             const Component* owner = tasks_[e.task].owner;
-            const bool ok =
-                containment_.Run([&] { return "wait condition of routine of " + OwnerText(owner); },
-                                 [&] { ready = poll(data); });
+            const bool ok = containment_.Catch(
+                [&] { return "wait condition of routine of " + OwnerText(owner); },
+                [&] { ready = poll(data); });
             if (!ok) {  // a condition that throws ends its routine
                 Stop({e.task, tasks_[e.task].generation});
                 continue;
@@ -224,6 +229,7 @@ void Scheduler::RunDue() {
 }
 
 void Scheduler::RunEndOfFrame() {
+    Containment::Scope running(containment_);
     endScratch_.clear();
     std::swap(endOfFrame_, endScratch_);
     for (const ListEntry& e : endScratch_)
