@@ -63,7 +63,8 @@ class Component : public EngineObject {
 
     // Delayed calls by name. A pending call survives deactivation and disabling (a panel that
     // hides itself can still finish what it scheduled) and is dropped when the component is
-    // destroyed. A call runs at the earliest in the next frame (a delay of 0 means one frame);
+    // destroyed (one asked for in or after OnDestroy is not made, with a warning). A call runs at
+    // the earliest in the next frame (a delay of 0 means one frame);
     // a repeating call runs at most once per frame, so one whose period is shorter than a frame
     // runs once in every frame.
     void Invoke(std::string name, float delaySeconds, std::function<void()> fn);
@@ -95,6 +96,7 @@ class Component : public EngineObject {
     friend class World;
     friend class SceneObject;
     friend class Scheduler;
+    bool MayInvoke(const std::string& name) const;
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

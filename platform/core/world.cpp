@@ -42,8 +42,8 @@ World::~World() {
             doomed.push_back((*it)->Id());
         for (auto id : doomed)
             if (auto* o = static_cast<SceneObject*>(objects_.Resolve(id))) DestroyTreeNow(*o);
-        for (auto& r : roots_)  // unregistered by a destruction that did not finish releasing it
-            if (!objects_.Resolve(r->Id()) && !r->unlinked_) releaseTrees_.push_back(r.get());
+        for (auto& r : roots_)  // not released by a destruction, though no longer registered
+            if (!objects_.Resolve(r->Id()) && !r->released_) releaseTrees_.push_back(r.get());
         ReleaseDestroyed(true);
     }
     services_.clear();
@@ -162,11 +162,11 @@ void World::AfterMove(SceneObject& o) {
 void World::OnComponentAdded(Component& c) {
     Register(c);
     SceneObject& o = c.Object();
+    o.released_ = false;  // an object being destroyed has one more component to let go of
     if (batchDepth_ > 0 && !o.inBatch_) {
         batch_.push_back(o.Id());  // its new components start with the rest of the batch
         return;
     }
-    o.released_ = false;  // an object being destroyed has one more component to let go of
     if (o.inBatch_ || !o.activeInHierarchy_ || tearingDown_) return;
     Guard(c, "OnCreate", [&] {
         c.created_ = true;
@@ -314,17 +314,25 @@ class CloneMap : public RefRemap {
 }  // namespace
 
 SceneObject& World::Clone(const SceneObject& source, SceneObject* parent) {
-    // The source tree is listed first, so that a copy made inside it (a clone under its own
-    // source) copies the source as it was.
+    // The source tree is listed first (in pre-order, the order in which the copies are made and
+    // then started), so that a copy made inside it (a clone under its own source) copies the
+    // source as it was.
     struct Item {
         const SceneObject* source;
-        size_t parent;  // index of the parent's item; npos for the root
+        size_t parent;  // index of the parent's item; kNone for the root
     };
     constexpr size_t kNone = static_cast<size_t>(-1);
-    std::vector<Item> items{{&source, kNone}};
-    for (size_t i = 0; i < items.size(); ++i)
-        for (auto& ch : items[i].source->children_)
-            if (!ch->IsDestroying()) items.push_back({ch.get(), i});
+    std::vector<Item> items;
+    std::vector<Item> stack{{&source, kNone}};
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const size_t index = items.size();
+        items.push_back(item);
+        const auto& children = item.source->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->IsDestroying()) stack.push_back({it->get(), index});
+    }
 
     CloneMap map;
     std::vector<Component*> copies;

@@ -110,6 +110,16 @@ TEST_F(Containing, EveryEntryPointLogsWhatIsThrownWithItsPlaceAndTheFrameGoesOn)
         }
 }
 
+TEST_F(Containing, ASceneWhoseBuilderThrowsDoesNotLoad) {
+    world.Scenes().Register("Broken", [](World& w) -> bool {
+        w.CreateObject("Half");
+        throw 7;
+    });
+    EXPECT_FALSE(world.Scenes().LoadSceneNow("Broken"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown exception in building scene 'Broken'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 'Broken' did not load"));
+}
+
 TEST_F(Containing, AThrowingListenerDoesNotKeepTheNextOneFromRunning) {
     Event e;
     int ran = 0;

@@ -326,3 +326,27 @@ TEST_F(Lifecycle, ComponentsRemovedTogetherLeaveTheRestInOrder) {
     EXPECT_FALSE(top);
     EXPECT_EQ(world.Roots().size(), 2u);
 }
+
+struct LateCaller : Component {
+    Component* other = nullptr;  // destroyed in the same frame, before this one
+    int* calls = nullptr;
+    void OnDestroy() override {
+        other->Invoke("Later", 0.0f, [c = calls] { ++*c; });
+    }
+};
+
+TEST_F(Lifecycle, ADelayedCallOnAnAlreadyDestroyedComponentIsNotMade) {
+    int calls = 0;
+    SceneObject& first = world.CreateObject("First");
+    Recorder& gone = Add(first, "gone");
+    SceneObject& second = world.CreateObject("Second");
+    auto* caller = second.AddComponent<LateCaller>();
+    caller->other = &gone;
+    caller->calls = &calls;
+    world.Destroy(first);
+    world.Destroy(second);
+    Step(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "delayed call 'Later' not made: /First Recorder is destroyed"));
+}

@@ -87,6 +87,16 @@ TEST_F(Objects, CloneCopiesTheTreeAndRemapsReferencesInsideIt) {
     EXPECT_EQ(w->childDoor.Get(), door) << "the source is untouched";
 }
 
+TEST_F(Objects, ACloneUnderItsOwnSourceCopiesTheSourceAsItWas) {
+    SceneObject& shelf = world.CreateObject("Shelf");
+    world.CreateObject("Book", &world.CreateObject("Row", &shelf));
+    SceneObject& copy = world.Clone(shelf, &shelf);
+    EXPECT_EQ(copy.Path(), "/Shelf/Shelf");
+    ASSERT_EQ(copy.ChildCount(), 1u);
+    EXPECT_NE(copy.Find("Row/Book"), nullptr);
+    EXPECT_EQ(shelf.ChildCount(), 2u);
+}
+
 TEST_F(Objects, FindByNamePathAndTag) {
     SceneObject& canvas = world.CreateObject("Canvas");
     SceneObject& win = world.CreateObject("Win", &canvas);

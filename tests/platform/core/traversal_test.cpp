@@ -132,6 +132,7 @@ const std::vector<Mutation>& Mutations() {
                  t.w.CreateObject("New", t.a).AddComponent<Probe>();
          }},
         {"clone a sibling under its parent", [](Tree& t) { t.w.Clone(*t.a2, t.a); }},
+        {"clone its parent under itself", [](Tree& t) { t.w.Clone(*t.a, t.a); }},
         {"move a sibling to the roots", [](Tree& t) { t.a2->SetParent(nullptr); }},
         {"move a sibling under the inactive object", [](Tree& t) { t.a2->SetParent(t.b); }},
         {"move itself to the roots", [](Tree& t) { t.a1->SetParent(nullptr); }},
