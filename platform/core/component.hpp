@@ -98,9 +98,15 @@ class Component : public EngineObject {
     friend class Scheduler;
     bool MayInvoke(const std::string& name) const;
 
+    // Laid out without padding: a component is small enough that its update list stays in cache.
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    uint32_t ranPass_ = 0;  // the update-list pass that took it off after calling it
+    std::vector<uint32_t> routines_;  // scheduler task slots owned by this component
+    uint32_t ranPass_ = 0;            // the update-list pass that took it off after calling it
+    int updateSlot_ = -1;
+    int lateUpdateSlot_ = -1;
+    int fixedUpdateSlot_ = -1;
+    int invokes_ = 0;  // pending delayed calls it owns
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -109,11 +115,6 @@ class Component : public EngineObject {
     bool destroying_ = false;  // Destroy() was called, or its object is being destroyed
     bool destroyed_ = false;   // past OnDestroy: no hook runs again; released at a safe point
     bool released_ = false;    // out of every list of the engine (World::ReleaseComponent)
-    int updateSlot_ = -1;
-    int lateUpdateSlot_ = -1;
-    int fixedUpdateSlot_ = -1;
-    int invokes_ = 0;                 // pending delayed calls it owns
-    std::vector<uint32_t> routines_;  // scheduler task slots owned by this component
 };
 
 namespace detail {
