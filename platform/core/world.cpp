@@ -517,8 +517,8 @@ void World::ReleaseDestroyed(bool force) {
     if (releasing_ || (!force && containment_.Depth() > 0)) return;
     if (releaseTrees_.empty() && releaseComponents_.empty()) return;
     releasing_ = true;
-    std::vector<std::unique_ptr<Component>> deadComponents;
-    std::vector<std::unique_ptr<SceneObject>> deadObjects;
+    auto& deadComponents = deadComponents_;
+    auto& deadObjects = deadObjects_;
 
     // Move the doomed entries of a list out, keeping the others in order.
     auto compact = [](auto& list, auto&& doomed, auto& out) {
@@ -532,7 +532,7 @@ void World::ReleaseDestroyed(bool force) {
         list.resize(kept);
     };
 
-    std::vector<SceneObject*> objects;
+    auto& objects = releasingComponents_;
     std::swap(objects, releaseComponents_);
     for (SceneObject* o : objects) {
         o->compactComponents_ = false;
@@ -540,9 +540,11 @@ void World::ReleaseDestroyed(bool force) {
             o->components_, [](const Component& c) { return c.destroyed_; }, deadComponents);
     }
 
-    std::vector<SceneObject*> trees;
+    objects.clear();
+    auto& trees = releasingTrees_;
     std::swap(trees, releaseTrees_);
-    std::vector<SceneObject*> parents;
+    auto& parents = releaseParents_;
+    parents.clear();
     bool fromRoots = false;
     for (SceneObject* t : trees) {
         t->unlinked_ = true;
@@ -559,6 +561,7 @@ void World::ReleaseDestroyed(bool force) {
         compact(p->children_, unlinked, deadObjects);
     }
     if (fromRoots) compact(roots_, unlinked, deadObjects);
+    trees.clear();
 
     // Flatten the dead trees, so that freeing them does not recurse down deep trees, and make
     // sure nothing made in them after they were unregistered is still known to the engine.

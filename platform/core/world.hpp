@@ -211,6 +211,10 @@ class World {
     // Destroyed but not yet released: trees to unlink from their parents' lists, and objects
     // with destroyed components to compact.
     std::vector<SceneObject*> releaseTrees_, releaseComponents_;
+    // Working lists of ReleaseDestroyed, kept for their capacity.
+    std::vector<SceneObject*> releasingTrees_, releasingComponents_, releaseParents_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<SceneObject*> refreshStack_;
     bool releasing_ = false;
     struct TeardownLists {
