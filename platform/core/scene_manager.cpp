@@ -90,15 +90,17 @@ bool SceneManager::Switch(int index) {
     activeName_ = scenes_[index].name;
     world_.BeginBatch();
     bool ok = false;
-    try {
-        ok = scenes_[index].builder(world_);
-    } catch (const std::exception& e) {
-        world_.GetLog().Error("scene '{}' failed to build: {}", activeName_, e.what());
-    }
+    // Copies: a builder or callback may register more scenes or callbacks.
+    const SceneBuilder builder = scenes_[index].builder;
+    world_.GetContainment().Run([&] { return "building scene '" + activeName_ + "'"; },
+                                [&] { ok = builder(world_); });
     world_.EndBatch();
     if (!ok) world_.GetLog().Error("scene '{}' did not load", activeName_);
-    for (auto& fn : loaded_)
-        fn(activeName_);
+    const std::string name = activeName_;
+    for (size_t i = 0; i < loaded_.size(); ++i) {
+        const auto fn = loaded_[i];
+        world_.GetContainment().Run("a scene-loaded callback", [&] { fn(name); });
+    }
     return ok;
 }
 

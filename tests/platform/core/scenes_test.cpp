@@ -53,12 +53,24 @@ TEST_F(Scenes, LoadsByNameIgnoringCaseAndByIndexAtTheEndOfTheFrame) {
 TEST_F(Scenes, PersistentObjectsSurviveLoadsAndTheRestIsDropped) {
     world.Scenes().LoadSceneNow("MainMenu");
     SceneObject& ads = world.CreateObject("AdManager");
-    SceneObject& child = world.CreateObject("Child", &ads);
-    world.KeepAcrossLoads(child);  // keeps its whole root
+    SceneObject& music = world.CreateObject("Music");
+    SceneObject& player = world.CreateObject("Player", &music);
+    SceneObject& stand = world.CreateObject("Stand");
+    stand.GetTransform().SetPosition({5, 0, 0});
+    SceneObject& speaker = world.CreateObject("Speaker", &stand);
+    speaker.GetTransform().SetLocalPosition({0, 1, 0});
+    world.KeepAcrossLoads(ads);
+    world.KeepAcrossLoads(music);
+    world.KeepAcrossLoads(speaker);  // moved to the roots; its stand is not kept
+    EXPECT_EQ(speaker.Parent(), nullptr);
     world.Scenes().ReloadActiveScene();
     Step();
     EXPECT_EQ(world.FindByName("AdManager"), &ads);
-    EXPECT_EQ(world.Roots().size(), 2u);
+    EXPECT_EQ(world.FindByPath("/Music/Player"), &player);
+    EXPECT_EQ(world.FindByPath("/Speaker"), &speaker);
+    EXPECT_EQ(speaker.GetTransform().Position(), glm::vec3(5, 1, 0)) << "its world pose stays";
+    EXPECT_EQ(world.FindByName("Stand"), nullptr);
+    EXPECT_EQ(world.Roots().size(), 4u);
     EXPECT_EQ(Counter::destroyed, 1);
 }
 
