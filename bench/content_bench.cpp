@@ -8,9 +8,12 @@
 //   instantiate:    cloning the scene's 5,000-object template (Templates::Instantiate, with its
 //                   references remapped) against building the same objects in code;
 //   async_switch:   the same scene as a content scene, loaded with LoadSceneAsync over a loaded
-//                   copy of itself, one 1/60 s frame after another until it is done: the longest
-//                   frame, the frames and their total, against a synchronous LoadScene of it
-//                   (the whole switch in one frame) measured in the same run;
+//                   copy of itself, one 1/60 s frame after another (stepped as fast as they go)
+//                   until it is done: the longest frame, the frames and their total, against a
+//                   synchronous LoadScene of it (the whole switch in one frame) measured in the
+//                   same run; with the scene file touched before each load (changed/1: it must
+//                   be read again, and the frames that go by while it is read are counted too)
+//                   or not (changed/0);
 //   restart:        LoadScene of the scene that is playing (a restart): the frame that switches,
 //                   against reading and building it from its file (LoadSceneFile) after the old
 //                   scene is gone.
@@ -231,18 +234,27 @@ void BM_AsyncSwitch5000(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
+    const bool changed = state.range(0) != 0;
+    const auto file = content.dir / "scenes" / "Big.json";
+    int touches = 0;
+    auto touch = [&] {
+        if (changed)
+            std::filesystem::last_write_time(
+                file, std::filesystem::last_write_time(file) + std::chrono::seconds(++touches));
+    };
     double longest = 0, total = 0, frames = 0, syncFrame = 0;
     for (auto _ : state) {
+        touch();
         auto op = world.Scenes().LoadSceneAsync("Big");
         double longestHere = 0, totalHere = 0;
         int n = 0;
-        while (!op->isDone && n < 100000) {
+        while (!op->isDone && totalHere < 10.0) {
             const double dt = TimedStep(world);
             longestHere = std::max(longestHere, dt);
             totalHere += dt;
             ++n;
         }
-        if (world.Objects().LiveCount() < 2 * kObjects - kGroups) {
+        if (!op->isDone || world.Objects().LiveCount() < 2 * kObjects - kGroups) {
             state.SkipWithError("the scene was not built");
             return;
         }
@@ -250,6 +262,7 @@ void BM_AsyncSwitch5000(benchmark::State& state) {
         longest += longestHere;
         total += totalHere;
         frames += n;
+        touch();
         world.Scenes().LoadScene("Big");
         syncFrame += TimedStep(world);
     }
@@ -259,7 +272,13 @@ void BM_AsyncSwitch5000(benchmark::State& state) {
     state.counters["frames"] = frames / n;
     state.counters["sync_frame_ms"] = syncFrame * 1e3 / n;
 }
-BENCHMARK(BM_AsyncSwitch5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsyncSwitch5000)
+    ->ArgName("changed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(30)  // the manual time is one frame, so the default would run thousands
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Restart5000(benchmark::State& state) {
     BigContent content;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/content/content_worker.hpp"
 #include "platform/content/scene_build.hpp"
 #include "platform/content/scene_cache.hpp"
 #include "platform/content/scene_reader.hpp"
@@ -21,7 +22,7 @@ AsyncSceneLoad::AsyncSceneLoad(World& world, fs::path file, std::string problem)
     if (scene_) return;
     readFiles_ = true;
     shared_ = std::make_shared<Shared>();
-    worker_ = std::thread([shared = shared_, file = file_] {
+    world_.Get<ContentWorker>().Post([shared = shared_, file = file_] {
         std::shared_ptr<ParsedScene> scene;
         try {
             SceneReader reader({}, &shared->cancel);
@@ -47,9 +48,9 @@ void AsyncSceneLoad::WaitOffThread() {
     shared_->finished.wait(lock, [&] { return shared_->done; });
 }
 
+// The worker may still be reading: it drops its result when it is done.
 AsyncSceneLoad::~AsyncSceneLoad() {
     if (shared_) shared_->cancel = true;
-    if (worker_.joinable()) worker_.join();
 }
 
 void AsyncSceneLoad::Fail(const std::string& error) {
@@ -65,7 +66,6 @@ bool AsyncSceneLoad::TakeResult() {
         if (!shared_->done) return false;
         scene_ = std::move(shared_->result);
     }
-    worker_.join();
     world_.Get<SceneCache>().Store(file_, scene_);
     return true;
 }

@@ -2,7 +2,7 @@
 // AsyncSceneLoad: the asynchronous load of a content scene (the SceneLoad that the SceneManager
 // drives once a frame). Its steps:
 //   1. read and check: the scene from the SceneCache when none of its files changed, otherwise
-//      read by a SceneReader on a worker thread of its own, which touches no World;
+//      read by a SceneReader on the ContentWorker thread, which touches no World;
 //   2. the World checks (SceneBuild::Check), in the first frame after the read is back; a scene
 //      with errors logs each of them and builds nothing, and its switch leaves an empty scene,
 //      as a synchronous load of it would;
@@ -14,17 +14,16 @@
 // once.
 //
 // Lifecycle: made by the scene's SceneLoadStarter on the main thread, dropped by the
-// SceneManager after the switch or when another load replaces it. Dropping it stops the worker
-// (it looks at a cancel flag between objects and files) and waits for it; the worker owns
-// nothing of the World, so this is safe also while the World is being destroyed. Cancel
-// destroys what was built.
+// SceneManager after the switch or when another load replaces it. The main thread never waits
+// for the worker: the read hands its scene back through state the two share, and a load dropped
+// before its read is back raises a cancel flag, which the reader looks at between objects and
+// files, and leaves the result to the worker. Cancel also destroys what was built.
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/content/parsed_scene.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -70,7 +69,6 @@ class AsyncSceneLoad : public SceneLoad {
     World& world_;
     std::filesystem::path file_;
     std::shared_ptr<Shared> shared_;
-    std::thread worker_;
     std::shared_ptr<ParsedScene> scene_;
     std::unique_ptr<SceneBuild> build_;
     bool readFiles_ = false;

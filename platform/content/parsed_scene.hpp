@@ -90,7 +90,8 @@ struct ParsedScene {
     // A path into a shared template, which exists in the World, not in the file.
     struct Outside {
         std::string path;
-        std::string why;  // the message when the World has no such object
+        std::string why;    // the message when the World has no such object
+        std::string lacks;  // the message when it lacks `required`
         const TypeInfo* required = nullptr;
         ContentError where;
     };

@@ -31,7 +31,7 @@ void SceneBuild::Check(ErrorList& errors, bool staged) {
             e.message = o.why;
             errors.Add(std::move(e));
         } else if (o.required && !found->GetComponent(*o.required)) {
-            e.message = "'" + o.path + "' has no " + o.required->name + " component";
+            e.message = o.lacks;
             errors.Add(std::move(e));
         } else {
             outside_[i] = found;

@@ -145,6 +145,9 @@ class SceneReader::Job {
                 o.path = r.path;
                 o.why = why;
                 o.required = r.required;
+                if (r.required)
+                    o.lacks =
+                        fmt::format("{} has no {} component", Quoted(r.path), r.required->name);
                 o.where = r.where;
                 targets_[i] = t;
                 outsideOf_.emplace(i, static_cast<uint32_t>(out_.outside.size()));
