@@ -254,7 +254,8 @@ TEST_F(AsyncLoads, ABuildInSlicesGivesTheSceneALoadAtOnceGives) {
 TEST_F(AsyncLoads, ASceneWithErrorsLogsThemAndBuildsNothing) {
     dir.Write("scenes/Broken.json", R"({"objects": [
         {"name": "X", "components": [{"type": "FieldZoo", "fields": {"look": "Green"}}]},
-        {"name": "Y", "components": [{"type": "Nope"}]}]})");
+        {"name": "Y", "components": [{"type": "Nope"}]}],
+        "templates": [{"name": "Gem"}]})");
     Register();
     ASSERT_TRUE(world.Scenes().LoadSceneNow("Menu"));
     auto op = world.Scenes().LoadSceneAsync("Broken");
@@ -265,6 +266,8 @@ TEST_F(AsyncLoads, ASceneWithErrorsLogsThemAndBuildsNothing) {
          {"Broken.json:/objects/1/components/0/type: object /Y: unknown component type 'Nope'",
           "Broken.json:/objects/0/components/0/fields/look: object /X, component FieldZoo, field "
           "look: unknown material asset 'Green'",
+          "Broken.json:/templates/0: object /[Templates]/Gem: a template named 'Gem' exists "
+          "already",
           "scene 'Broken' did not load"})
         EXPECT_TRUE(log.Contains(LogLevel::Error, line)) << line << "\n" << Lines(log);
     EXPECT_EQ(SceneRoots(), 0u) << "the old scene went at the switch, nothing came";
