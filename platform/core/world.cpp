@@ -188,6 +188,21 @@ void World::EndBatch() {
             if (o->activeInHierarchy_ && !o->destroying_) ActivateOne(*o);
 }
 
+void World::JoinBatch(SceneObject& root) {
+    if (batchDepth_ == 0) return;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->inBatch_) {
+            o->inBatch_ = true;
+            batch_.push_back(o->Id());
+        }
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
 // Runs OnCreate and OnEnable for the components of one object (not its children), as long as the
 // object stays active.
 void World::ActivateOne(SceneObject& o) {

@@ -134,6 +134,9 @@ class World {
     // in creation order, so a whole scene or clone is built before any of it runs.
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
+    // Puts `root` and its subtree (pre-order) into the open batch as if they were created in it:
+    // a scene built inactive over several frames is switched in this way, in one batch.
+    void JoinBatch(SceneObject& root);
 
     // Runs one frame of `realSeconds` real time.
     void Step(float realSeconds);
