@@ -81,6 +81,11 @@ void CLManager::ButtonClickSound() {
     if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(ButonClick, 0.5f);
 }
 
+void CLManager::ClosePopup(engine::SceneObject* popup) {
+    ButtonClickSound();
+    SetShown(popup, false);
+}
+
 void CLManager::AutoUnlockModes() {
     if (ModeCount() < 2) return;
     if (Progress(0) >= LevelCount(0) - 1 && !PlayerData::IsModeUnlocked(1))

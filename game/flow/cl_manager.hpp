@@ -53,6 +53,8 @@ class CLManager : public engine::Component {
     void Back_TO_Mode();
     void Back_TO_Inapp();
     void ButtonClickSound();
+    // A popup's close button: the click and the popup hidden.
+    void ClosePopup(engine::SceneObject* popup);
 
     // The level buttons of the list as built last.
     const std::vector<engine::Ref<engine::Button>>& LevelButtons() const {
@@ -66,7 +68,7 @@ class CLManager : public engine::Component {
                          (gameData, levelsPanels, ModesPanels, modeButton, modeAdsText,
                           levelSelectionTemplate, ButonClick, VideoNotAvailble,
                           CongratulationPopup, ModeUIButton, UnlockModeWithAds, Back_TO_Mode,
-                          Back_TO_Inapp, ButtonClickSound),
+                          Back_TO_Inapp, ButtonClickSound, ClosePopup),
                          (), ())
 
   private:
