@@ -66,9 +66,9 @@ class CLManager : public engine::Component {
 
     BOOST_DESCRIBE_CLASS(CLManager, (),
                          (gameData, levelsPanels, ModesPanels, modeButton, modeAdsText,
-                          levelSelectionTemplate, ButonClick, VideoNotAvailble,
-                          CongratulationPopup, ModeUIButton, UnlockModeWithAds, Back_TO_Mode,
-                          Back_TO_Inapp, ButtonClickSound, ClosePopup),
+                          levelSelectionTemplate, ButonClick, VideoNotAvailble, CongratulationPopup,
+                          ModeUIButton, UnlockModeWithAds, Back_TO_Mode, Back_TO_Inapp,
+                          ButtonClickSound, ClosePopup),
                          (), ())
 
   private:

@@ -27,8 +27,8 @@
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/prefs/pref_store.hpp"
-#include "platform/sdk/open_link.hpp"
 #include "platform/sdk/analytics.hpp"
+#include "platform/sdk/open_link.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/vehicle/car_controller.hpp"
 

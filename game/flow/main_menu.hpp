@@ -47,7 +47,8 @@ class MainMenu : public engine::Component {
     int _NextDay = 0;
     // Release settings: the store page in the store's own scheme (rating) and on the web (shared).
     std::string storeLink = "market://details?id=com.hearthwick.game";
-    std::string storePageAddress = "https://play.google.com/store/apps/details?id=com.hearthwick.game";
+    std::string storePageAddress =
+        "https://play.google.com/store/apps/details?id=com.hearthwick.game";
 
     void PlayLevel();
     void OpenStore();

@@ -1,13 +1,13 @@
 #include "platform/sdk/open_link.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <cctype>
@@ -24,8 +24,8 @@ namespace {
 constexpr std::string_view kStoreWeb = "https://play.google.com/store/";
 
 bool IsSchemeChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.';
 }
 
 std::string Lower(std::string_view s) {
@@ -70,11 +70,11 @@ std::optional<std::string> OpenLinkService::Resolve(std::string_view link, std::
     }
     if (scheme == "market") {
         // The store's own scheme: its pages have the same path and query on the web.
-        for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{
-                                           "//details?", "apps/details?"},
-                                       {"//dev?", "apps/dev?"},
-                                       {"//developer?", "apps/developer?"},
-                                       {"//search?", "search?"}})
+        for (const auto& [from, to] :
+             {std::pair<std::string_view, std::string_view>{"//details?", "apps/details?"},
+              {"//dev?", "apps/dev?"},
+              {"//developer?", "apps/developer?"},
+              {"//search?", "search?"}})
             if (rest.starts_with(from) && rest.size() > from.size())
                 return std::string(kStoreWeb) + std::string(to) +
                        std::string(rest.substr(from.size()));

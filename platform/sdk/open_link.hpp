@@ -15,11 +15,11 @@
 // Lifecycle: a Service of the World (world.Get<engine::OpenLinkService>()), which owns its
 // opener. Main thread only. The desktop opener reaps the programs it started at the end of each
 // frame and never waits for one.
+#include <sys/types.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/core/service.hpp"

@@ -22,11 +22,12 @@ ChainTest::ChainTest() {
 void ChainTest::Open(const std::string& scene) {
     ASSERT_TRUE(world.Scenes().LoadSceneNow(scene)) << scene;
     if (!game::AdManager::Instance) {
-        const auto r = engine::content::LoadSceneFile(world, kContent / "scenes/shared/LongLived.json");
+        const auto r =
+            engine::content::LoadSceneFile(world, kContent / "scenes/shared/LongLived.json");
         ASSERT_TRUE(r.Ok()) << r.Report();
     }
-    ASSERT_TRUE(StepUntil([] { return game::AdManager::Instance && Ready(*game::AdManager::Instance); },
-                          5.0))
+    ASSERT_TRUE(StepUntil(
+        [] { return game::AdManager::Instance && Ready(*game::AdManager::Instance); }, 5.0))
         << "the ads never loaded";
     Step();  // the scene's first frame
 }

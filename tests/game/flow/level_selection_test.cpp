@@ -156,8 +156,8 @@ TEST_F(Selection, TheListFollowsTheStoredProgressAndSurvivesOneOutOfRange) {
         int playable;
         int skip;
     };
-    for (const Case c : {Case{0, 1, 2}, Case{1, 2, 3}, Case{16, 3, 0}, Case{-5, 1, 2},
-                         Case{2147483647, 3, 0}}) {
+    for (const Case c :
+         {Case{0, 1, 2}, Case{1, 2, 3}, Case{16, 3, 0}, Case{-5, 1, 2}, Case{2147483647, 3, 0}}) {
         SCOPED_TRACE(c.stored);
         world.Prefs().SetInt("CareerModeLevels", c.stored);
         Open("LevelSelector");

@@ -1,8 +1,8 @@
 // The loaders between scenes: the splash bar, the loading scene's banner, interstitial and
 // asynchronous bar, the percentage counter and the hiding of a panel left up.
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "chain_fixture.hpp"
 #include "game/ads/ad_load.hpp"
@@ -23,13 +23,14 @@ class Loaders : public ChainTest {
     int Interstitials(const std::string& placement) {
         int n = 0;
         for (const auto& e : Analytics().Events())
-            n += e.name == "interstitial_ad" && !e.params.empty() && e.params[0].second == placement;
+            n +=
+                e.name == "interstitial_ad" && !e.params.empty() && e.params[0].second == placement;
         return n;
     }
 };
 
 TEST_F(Loaders, TheSplashBarFillsOverItsTimeThenOffersTheAppOpenAdAndLoadsTheMenu) {
-    Open("MainMenu");  // the ads are up; home leads back to the splash scene
+    Open("MainMenu");                  // the ads are up; home leads back to the splash scene
     world.GetTime().timeScale = 0.0f;  // a paused scene before does not hold the bar
     ASSERT_TRUE(world.Scenes().LoadSceneNow("SplashScene"));
     Step();

@@ -1,7 +1,7 @@
 // The main menu as shipped: the daily free spin and its stamps (the turn of the year included),
 // the video spin, sharing, rating and play.
-#include <ctime>
 #include <gtest/gtest.h>
+#include <ctime>
 
 #include "chain_fixture.hpp"
 #include "game/economy/in_app_purchase.hpp"
@@ -44,10 +44,10 @@ TEST(DayStamp, AStampFromThePreviousYearHasBeenReachedAndTheSameYearKeepsItsRule
         int stamp, today;
         bool reached;
     };
-    for (const Case c : {Case{10, 10, true}, Case{11, 10, false}, Case{9, 10, true},
-                         Case{0, 1, true}, Case{366, 365, false}, Case{366, 1, true},
-                         Case{367, 366, false}, Case{367, 1, true}, Case{200, 20, true},
-                         Case{-4, 3, true}}) {
+    for (const Case c :
+         {Case{10, 10, true}, Case{11, 10, false}, Case{9, 10, true}, Case{0, 1, true},
+          Case{366, 365, false}, Case{366, 1, true}, Case{367, 366, false}, Case{367, 1, true},
+          Case{200, 20, true}, Case{-4, 3, true}}) {
         EXPECT_EQ(game::DayStamp::Reached(c.stamp, c.today), c.reached)
             << c.stamp << " on day " << c.today;
     }
