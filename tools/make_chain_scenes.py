@@ -152,8 +152,8 @@ def wallet(coin_text):
                                                "fields": {"coinText": coin_text}}]}
 
 
-def coins(name="Coins", pos=(40, -40)):
-    """The coin counter in the top-left corner."""
+def coins(name="Coins", pos=(40, -230)):
+    """The coin counter in the top-left corner, below the small banner."""
     return ui(name, [[0, 1], [0, 1]], (0, 1), pos, (320, 100), [image([0, 0, 0, 0.45])], [
         ui("CoinIcon", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (64, 64), [image(GOLD)]),
         ui("CoinText", FULL, pos=(40, 0), size=(-80, 0), comps=[text_comp("0", 52)])])
@@ -297,15 +297,15 @@ def close_button(target, pos=(0, -240), caption="OK"):
 def main_menu():
     c = "/Canvas"
     main_panel = ui("MainMenuPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 330), (1600, 200), "Hearthwick", 150),
-        button("PlayButton", (0, 110), "Play", GREEN, menu_call("PlayLevel"), size=(560, 160),
+        text("Title", (0, 250), (1600, 160), "Hearthwick", 120),
+        button("PlayButton", (0, 90), "Play", GREEN, menu_call("PlayLevel"), size=(560, 160),
                font=72),
-        button("StoreButton", (-300, -90), "Store", BLUE, menu_call("OpenStore")),
-        button("SettingsButton", (300, -90), "Settings", BLUE, menu_call("Setting")),
-        button("SpinButton", (-300, -240), "Free spin", ORANGE, menu_call("spinPopup")),
-        button("RateButton", (300, -240), "Rate us", BLUE, menu_call("RateUS")),
-        button("ShareButton", (-300, -390), "Share", BLUE, menu_call("share")),
-        button("ExitButton", (300, -390), "Exit", RED, menu_call("ShowExitCanvas")),
+        button("StoreButton", (-300, -100), "Store", BLUE, menu_call("OpenStore")),
+        button("SettingsButton", (300, -100), "Settings", BLUE, menu_call("Setting")),
+        button("SpinButton", (-300, -230), "Free spin", ORANGE, menu_call("spinPopup")),
+        button("RateButton", (300, -230), "Rate us", BLUE, menu_call("RateUS")),
+        button("ShareButton", (-300, -360), "Share", BLUE, menu_call("share")),
+        button("ExitButton", (300, -360), "Exit", RED, menu_call("ShowExitCanvas")),
     ])
     store = panel("StorePanel", [
         text("Title", (0, 250), (1000, 120), "Store", 90),
@@ -414,13 +414,13 @@ def level_selector():
         lock = ui("Lock", [[1, 1], [1, 1]], (1, 1), (-20, -20), (110, 110),
                   [image([0.1, 0.1, 0.12, 0.85], raycastTarget=False)],
                   [label("Locked", 28)])
-        counter = text("AdsText", (0, -200), (300, 70), "0/2", 52, active=False)
-        mode_buttons.append(button(f"Mode{i}", (-560 + 560 * i, -20), name, WHITE, [],
-                                   size=(480, 560), font=72,
+        counter = text("AdsText", (0, -170), (300, 70), "0/2", 52, active=False)
+        mode_buttons.append(button(f"Mode{i}", (-560 + 560 * i, -60), name, WHITE, [],
+                                   size=(480, 480), font=72,
                                    sprite="ModeCareer" if i == 0 else "ModeLocked",
                                    children_first=[lock, counter]))
     modes_panel = ui("ModesPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 400), (1600, 140), "Choose a mode", 100),
+        text("Title", (0, 320), (1600, 110), "Choose a mode", 80),
         *mode_buttons,
         button("BackButton", (0, -420), "Back", BLUE, sel_call("Back_TO_Inapp"), size=(340, 110)),
     ])
@@ -432,8 +432,8 @@ def level_selector():
                                "startScale": [0.85, 0.85, 0.85], "TweenType": "InOutSine"}}],
                   [label("1", 80)], active=False)
     levels_panel = ui("LevelsPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 400), (1600, 140), "Choose a level", 100),
-        ui("Scroll", pos=(0, -20), size=(1400, 620),
+        text("Title", (0, 320), (1600, 110), "Choose a level", 80),
+        ui("Scroll", pos=(0, -60), size=(1400, 540),
            comps=[image([0, 0, 0, 0.3]),
                   {"type": "ScrollView", "fields": {"content": grid,
                                                     "viewport": f"{c}/LevelsPanel/Scroll/Viewport",
@@ -460,7 +460,7 @@ def level_selector():
                sel_call("ClosePopup", f"{c}/CongratulationPopup"), size=(300, 110)),
     ], size=(1100, 520))
     ui_canvas = canvas("Canvas", [screen("Background", BACKDROP, []), modes_panel, levels_panel,
-                                   not_available, congrats, coins(pos=(40, -160))])
+                                   not_available, congrats, coins()])
     selector = {"name": "Selector", "components": [
         {"type": "CLManager", "fields": {
             "gameData": "LevelCatalogue", "levelsPanels": f"{c}/LevelsPanel",
@@ -674,7 +674,7 @@ def main_scene():
     item_pop = panel("ItemPop", [text("Title", (0, 0), (1000, 120), "Items needed", 70)])
     ui_canvas = canvas("Canvas", [
         ui("TrackPad", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])]),
-        *hud, coins(pos=(40, -160)), task_panel, instruction, item_pop, win, unlock, complete,
+        *hud, coins(), task_panel, instruction, item_pop, win, unlock, complete,
         loose, pause, popup, video_na, notification,
         ui("SkipBox", [[0, 0], [0, 0]], (0, 0), (40, 40), (10, 10), [image([0, 0, 0, 0])],
            active=False),
