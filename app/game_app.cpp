@@ -5,17 +5,23 @@
 #include <system_error>
 #include <thread>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/desktop.hpp"
 #include "app/install_paths.hpp"
+#include "game/ads/ad_manager.hpp"
 #include "platform/content/content_library.hpp"
+#include "platform/content/scene_loader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/pointer_picking.hpp"
 #include "platform/sdk/ad_network.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/sdk/consent.hpp"
 #include "platform/sdk/network_reachability.hpp"
+#include "platform/sdk/open_link.hpp"
+#include "platform/sdk/screen_notice.hpp"
+#include "platform/sdk/share.hpp"
 
 namespace app {
 
@@ -105,6 +111,22 @@ void SetUpAdNetwork(engine::World& world, const Options& options, bool windowed)
     world.Get<engine::AdNetwork>().Configure(ads);
 }
 
+// On the desktop a shared text goes to the clipboard, and the player is told so; links open in
+// the desktop's browser. Headless both only log.
+void SetUpDesktopServices(engine::World& world) {
+    world.Get<engine::OpenLinkService>().UseDesktop();
+    engine::World* w = &world;
+    world.Get<engine::ShareService>().SetHandler([w](const engine::ShareRequest& request) {
+        const std::string text = request.intent.Text();
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            w->GetLog().Warning("[Share] Cannot copy to the clipboard: {}", SDL_GetError());
+            w->Get<engine::ScreenNotice>().Show("Share: " + text);
+            return;
+        }
+        w->Get<engine::ScreenNotice>().Show("Copied to the clipboard: " + text);
+    });
+}
+
 }  // namespace
 
 bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir) {
@@ -133,6 +155,23 @@ bool PrepareScreenshot(const std::filesystem::path& file, std::ostream& out) {
 }
 
 }  // namespace
+
+bool OpenFirstScene(engine::World& world, const std::filesystem::path& contentDir,
+                    const std::string& scene, std::ostream& out) {
+    if (!world.Scenes().LoadSceneNow(scene)) {
+        out << fmt::format("hearthwick: cannot open scene \"{}\"\n", scene);
+        return false;
+    }
+    // The first scene of the build includes the long-lived objects; any other scene that brings
+    // no ad manager of its own gets them beside it, so ads and music run wherever play starts.
+    if (game::AdManager::Instance) return true;
+    const auto result = engine::content::LoadSceneFile(world, contentDir / kLongLivedInclude);
+    if (!result.Ok()) {
+        out << fmt::format("hearthwick: cannot load the long-lived objects:\n{}", result.Report());
+        return false;
+    }
+    return true;
+}
 
 std::optional<std::filesystem::path> ContentFolder(const Options& options, std::ostream& out) {
     if (!options.contentDir.empty()) {
@@ -176,10 +215,7 @@ int RunGame(const Options& given, std::ostream& out) {
         return 1;
     }
     const std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
-    if (!world.Scenes().LoadSceneNow(first)) {
-        out << fmt::format("hearthwick: cannot open scene \"{}\"\n", first);
-        return 1;
-    }
+    if (!OpenFirstScene(world, options.contentDir, first, out)) return 1;
 
     std::unique_ptr<Desktop> desktop;
     if (!options.headless) {
@@ -203,6 +239,7 @@ int RunGame(const Options& given, std::ostream& out) {
             out << fmt::format("hearthwick: cannot open the window: {}\n", error);
             return 1;
         }
+        if (desktop) SetUpDesktopServices(world);
         if (!desktop) {
             if (!options.screenshot.empty()) {
                 out << fmt::format("hearthwick: cannot take a screenshot: {}\n", error);

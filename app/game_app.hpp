@@ -21,6 +21,16 @@ namespace app {
 // false (with the errors in the log) when the content has errors.
 bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir);
 
+// The file of the objects that live for the whole run (ads, analytics, music, the no-connection
+// panel), inside the content folder. The first scene of the build includes it.
+inline constexpr const char* kLongLivedInclude = "scenes/shared/LongLived.json";
+
+// Builds `scene` as the first scene of the run, with the long-lived objects beside it when the
+// scene does not bring them (an ad manager) itself. False, with the reason written to `out`, when
+// either cannot be built.
+bool OpenFirstScene(engine::World& world, const std::filesystem::path& contentDir,
+                    const std::string& scene, std::ostream& out);
+
 // The content folder to run: --content when given (it must exist), else the one found beside
 // the executable (install_paths.hpp). Nothing, with the reason written to `out`, when there is
 // none.
