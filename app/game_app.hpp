@@ -26,8 +26,10 @@ bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDi
 // none.
 std::optional<std::filesystem::path> ContentFolder(const Options& options, std::ostream& out);
 
-// Runs the game; returns the process exit code.
+// Runs the game; returns the process exit code. Usage errors that need the content to be read
+// (a --level outside the catalogue) go to `err`, everything else to `out`.
 int RunGame(const Options& options, std::ostream& out);
+int RunGame(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole executable: parses the command line and runs. Used by main() and end-to-end tests.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
