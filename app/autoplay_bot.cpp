@@ -50,10 +50,13 @@ uint64_t Bot::Signature() const {
     return h;
 }
 
+const ScreenView& Bot::Look() {
+    view_ = reader_.Read();
+    return view_;
+}
+
 void Bot::Act(PolicyContext context) {
     context.modeChosen = modeChosen_;
-    lastContext_ = context;
-    view_ = reader_.Read();
     const double now = view_.time;
     decision_ = policy_.Decide(view_, context, memory_);
 
@@ -94,7 +97,9 @@ void Bot::Act(PolicyContext context) {
 
 void Bot::Tap(const Decision& decision) {
     const double now = view_.time;
-    if (decision.kind == ButtonKind::Proceed || decision.kind == ButtonKind::Decline) {
+    // Buttons of known labels should change something; task and activity buttons may well be
+    // tapped again and again (a meter filled tap by tap).
+    if (decision.kind != ButtonKind::Other) {
         const uint64_t screen = Signature();
         const auto it = screenAtTap_.find(decision.path);
         if (it != screenAtTap_.end() && it->second == screen) {
@@ -119,6 +124,11 @@ void Bot::Release() {
     world_.GetLog().Debug("[Autoplay] let go of {}{}", holding_, r ? "" : ": " + r.reason);
     holding_.clear();
     lastTap_ = view_.time;
+}
+
+Decision Bot::Consider(PolicyContext context) const {
+    context.modeChosen = modeChosen_;
+    return policy_.Decide(view_, context, memory_);
 }
 
 std::string Bot::ExplainButtons(const PolicyContext& context) const {

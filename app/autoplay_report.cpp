@@ -77,9 +77,11 @@ std::string StuckDetails(const ScreenView& view, const std::string& buttons,
     if (!waiting.empty()) out += fmt::format("{}the bot waited: {}\n", kIndent, waiting);
     out += fmt::format("{}shown buttons:{}\n", kIndent, buttons.empty() ? " none" : "");
     Indented(out, buttons, "    ");
-    out += fmt::format("{}shown texts:{}\n", kIndent, view.texts.empty() ? " none" : "");
+    // Button labels are in the list above.
+    std::string texts;
     for (const ShownText& t : view.texts)
-        out += fmt::format("    {} \"{}\"\n", t.path, t.text);
+        if (!t.onButton) texts += fmt::format("    {} \"{}\"\n", t.path, t.text);
+    out += fmt::format("{}shown texts:{}\n{}", kIndent, texts.empty() ? " none" : "", texts);
     return out;
 }
 

@@ -79,11 +79,10 @@ bool Run::Tick() {
         if (current_ >= planned) return false;
     }
 
-    bot_.Act(Context());
-
+    const ScreenView& view = bot_.Look();
     if (stage_ == Stage::Playing && InGameplay()) {
         Verdict verdict = Verdict::None;
-        for (const ShownText& t : bot_.View().texts) {
+        for (const ShownText& t : view.texts) {
             if (t.onButton) continue;
             const Verdict v = VerdictOf(t.text, !t.taskCaption);
             if (v == Verdict::Lost) {
@@ -96,7 +95,9 @@ bool Run::Tick() {
         if (verdict == Verdict::Lost) Record(Outcome::Failed);
     }
     if (current_ < planned && Now() - since_ >= settings_.limitSeconds) Record(Outcome::Stuck);
-    return current_ < planned;
+    if (current_ >= planned) return false;
+    bot_.Act(Context());
+    return true;
 }
 
 void Run::Record(Outcome outcome) {
@@ -108,7 +109,7 @@ void Run::Record(Outcome outcome) {
         std::chrono::duration<double, std::milli>(WallClock::now() - wallSince_).count();
     out_ << LevelLine(r);
     if (outcome == Outcome::Stuck) {
-        const Decision& last = bot_.LastDecision();
+        const Decision last = bot_.Consider(Context());
         const bool walking = last.act == Decision::Act::Walk;
         out_ << StuckDetails(bot_.View(), bot_.ExplainButtons(Context()),
                              walking ? bot_.DescribeWalk() : std::string(),

@@ -74,6 +74,12 @@ void CollectLabel(const engine::SceneObject& o, std::string& out) {
         if (child->ActiveSelf()) CollectLabel(*child, out);
 }
 
+// The texts of a panel that are not on a button of it.
+void CollectCaption(const engine::SceneObject& panel, std::string& out) {
+    for (const auto& child : panel.Children())
+        if (child->ActiveSelf() && !ShownButtonOn(*child)) CollectLabel(*child, out);
+}
+
 bool ShowsALock(const engine::SceneObject& o) {
     for (const auto& child : o.Children()) {
         if (!child->ActiveSelf()) continue;
@@ -111,10 +117,12 @@ class ButtonWalk {
         ShownButton b;
         b.path = o.Path();
         CollectLabel(o, b.label);
+        b.taskButton = TaskButtonAbove(o) != nullptr;
+        // The task button's text is shown beside it, on its panel.
+        if (b.label.empty() && b.taskButton && o.Parent()) CollectCaption(*o.Parent(), b.label);
         if (b.label.empty()) b.label = o.Name();
         b.hold = dynamic_cast<engine::HoldButton*>(&button) != nullptr;
         b.locked = !button.IsInteractable() || ShowsALock(o);
-        b.taskButton = TaskButtonAbove(o) != nullptr;
         if (auto* rect = o.GetComponent<engine::RectTransform>()) b.center = rect->ScreenCenter();
         out_.emplace_back(&o, std::move(b));
     }
