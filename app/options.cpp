@@ -178,14 +178,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
     std::string limit, level;
     cli.add_flag("--autoplay", o.autoplay,
-                 "A bot plays every level of every mode in order, from the first scene, on a "
-                 "fresh store (headless unless --windowed or --fullscreen is given)");
+                 "A bot plays every level of every mode in order from SplashScene, on a fresh "
+                 "store (headless unless --windowed or --fullscreen is given)");
     auto* levelOption = cli.add_option(
         "--level", level,
         "Start this level directly: MODE:LEVEL, both counted from 1 (with --autoplay, "
         "the bot plays this level only)");
-    auto* limitOption = cli.add_option("--autoplay-limit", limit,
-                                       "Game seconds the bot has for a level before it is stuck");
+    auto* limitOption =
+        cli.add_option("--autoplay-limit", limit,
+                       "Game seconds the bot has for a level before it is stuck (default 240)");
     cli.add_option("--autoplay-videos", o.autoplayVideos,
                    "Whether the bot takes rewarded videos: take or decline")
         ->check(CLI::IsMember({"take", "decline"}))
