@@ -27,10 +27,11 @@ namespace app {
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
-// The scene that plays a level; --level and the autoplay start levels there.
+constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to jump the game ahead further
+// The scene that plays a level (--level and the autoplay start levels there), and the first
+// scene of the game, where the autoplay starts.
 constexpr const char* kGameplayScene = "MainScene";
 constexpr const char* kFirstScene = "SplashScene";
-constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to jump the game ahead further
 
 using Clock = std::chrono::steady_clock;
 
@@ -217,7 +218,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
             options.dataDir.clear();
             options.analyticsFile.clear();
         }
-        if (!options.windowAsked) options.headless = true;
+        if (!options.windowAsked && options.screenshot.empty()) options.headless = true;
     }
     const auto content = ContentFolder(options, out);
     if (!content) return 1;

@@ -2,7 +2,8 @@
 // The running game of the executable: makes the World, registers the scenes, opens the first one
 // and steps frames until the player or --quit-after ends it: in a window where there is a display
 // (real time, clamped), headless otherwise (a fixed 1/60 s per frame, as fast as it can or at
-// --speed).
+// --speed). With --autoplay the bot plays after every frame until it has played its levels, and
+// its report decides the exit code; --level starts a level directly.
 #include <filesystem>
 #include <optional>
 #include <ostream>
