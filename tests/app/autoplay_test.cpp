@@ -1,7 +1,8 @@
 // The autoplay bot end to end, through the executable's Main on the small content folders of
-// autoplay_content/: "levels" is a gameplay scene alone (a button level, a walking level, a level
-// whose task button never shows, one whose task button a panel covers, and a level that offers a
-// video), "chain" a splash, menu, selection and loading scene around three levels in two modes.
+// autoplay_content/: "levels" is a gameplay scene alone (mode 1: a button level, a walking level,
+// a level whose task button never shows, one whose task button a panel covers, a level with a
+// held button; mode 2: a level that offers a video), "chain" a splash, menu, selection and
+// loading scene around three levels in two modes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,10 +60,11 @@ std::vector<std::string> ResultLines(const std::string& out) {
     return lines;
 }
 
-TEST(Autoplay, CompletesAButtonLevelAndAWalkingLevel) {
+TEST(Autoplay, CompletesAButtonLevelAWalkingLevelAndAHoldLevel) {
     // The walking level opens with the first-run panel ("Got it") and puts a wall between the
-    // player and the task point, so the bot has to walk round it.
-    for (const char* level : {"1:1", "1:2"}) {
+    // player and the task point, so the bot has to walk round it. The hold level's only way on
+    // is a held button, which completes the level when it is let go.
+    for (const char* level : {"1:1", "1:2", "1:5"}) {
         const Played p = Play("levels", {"--autoplay", "--level", level, "--autoplay-limit", "60"});
         EXPECT_EQ(p.code, 0) << level << "\n" << p.out;
         const std::string which = std::string("mode 1 level ") + level[2];
@@ -173,13 +175,13 @@ TEST(Autoplay, PlaysOnAStoreItThrowsAwayUnlessAFolderIsNamed) {
 }
 
 TEST(LevelOption, BadValuesAreAUsageErrorThatListsTheLevels) {
-    for (const char* bad : {"0:1", "9:9", "x", "1:", "1:5", ""}) {
+    for (const char* bad : {"0:1", "9:9", "x", "1:", "1:6", ""}) {
         for (const bool autoplay : {false, true}) {
             std::vector<std::string> args = {"--headless", "--quit-after", "1", "--level", bad};
             if (autoplay) args.push_back("--autoplay");
             const Played p = Play("levels", args);
             EXPECT_EQ(p.code, 2) << "'" << bad << "'";
-            EXPECT_TRUE(Has(p.err, "mode 1 has levels 1 to 4, mode 2 has level 1")) << p.err;
+            EXPECT_TRUE(Has(p.err, "mode 1 has levels 1 to 5, mode 2 has level 1")) << p.err;
             EXPECT_TRUE(Has(p.err, bad)) << p.err;
             EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
         }
