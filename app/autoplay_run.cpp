@@ -75,7 +75,10 @@ bool Run::Tick() {
     if (*loads_ != seenLoads_) {
         seenLoads_ = *loads_;
         bot_.OnSceneChanged();
-        if (InGameplay()) OnGameplayLoaded();
+        if (InGameplay())
+            OnGameplayLoaded();
+        else if (stage_ == Stage::Playing)
+            stage_ = Stage::Heading;  // the level was left; the bot goes for it again
         if (current_ >= planned) return false;
     }
 

@@ -11,7 +11,8 @@
 // next one directly through `startLevel` (the menus would need a "Restart" or "Home", which the
 // bot never taps); after a completed one the bot taps on ("Next") as a player would. A new load
 // of the gameplay scene while a level is played without a result means the level gave way to
-// the next (a skip video): it is reported as skipped.
+// the next (a skip video): it is reported as skipped. A level left for another scene without a
+// result is gone for again, on the same clock.
 //
 // Lifecycle: made before the first scene loads, over a World that outlives it; it prints to
 // `out` as levels end and the summary in Finish().
