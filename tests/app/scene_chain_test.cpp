@@ -35,9 +35,12 @@ class Chain : public ::testing::Test {
         return o;
     }
 
+    // Steps frames until pred() holds. A scene read on the loader's worker is waited for before
+    // each frame, so the frames the test steps do not hang on how fast that thread runs.
     bool StepUntil(const std::function<bool()>& pred, double seconds) {
         for (int i = 0; i < seconds * 60; ++i) {
             if (pred()) return true;
+            world.Scenes().WaitForAsyncLoad();
             world.Step(1.0f / 60);
         }
         return pred();
