@@ -152,7 +152,8 @@ def wallet(coin_text):
 def coins(name="Coins", pos=(40, -230)):
     """The coin counter in the top-left corner, below the small banner."""
     return ui(name, [[0, 1], [0, 1]], (0, 1), pos, (320, 100), [image([0, 0, 0, 0.45])], [
-        ui("CoinIcon", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (64, 64), [image(GOLD)]),
+        ui("CoinIcon", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (64, 64),
+           [image(WHITE, sprite="Coin")]),
         ui("CoinText", FULL, pos=(40, 0), size=(-80, 0), comps=[text_comp("0", 52)])])
 
 
@@ -372,15 +373,19 @@ def level_selector():
     mode_buttons = []
     for i, (name, _, _) in enumerate(MODES):
         lock = ui("Lock", [[1, 1], [1, 1]], (1, 1), (-20, -20), (110, 110),
-                  [image([0.1, 0.1, 0.12, 0.85], raycastTarget=False)],
-                  [label("Locked", 28)])
+                  [image(WHITE, sprite="Lock", raycastTarget=False)])
         counter = text("AdsText", (0, -170), (300, 70), "0/2", 52, active=False)
-        mode_buttons.append(button(f"Mode{i}", (-560 + 560 * i, -60), name, WHITE, [],
-                                   size=(480, 480), font=72,
-                                   sprite="ModeCareer" if i == 0 else "ModeLocked",
-                                   children_first=[lock, counter]))
+        tile = button(f"Mode{i}", (-560 + 560 * i, -30), name, WHITE, [], size=(460, 460),
+                      font=60, sprite="ModeCareer" if i == 0 else "ModeLocked",
+                      children_first=[lock, counter])
+        # The mode's name sits in a strip along the bottom of its tile, under the picture.
+        caption = tile["children"][-1]
+        caption["components"][0]["fields"].update(
+            {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+             "anchoredPosition": [0, -72], "sizeDelta": [0, 72]})
+        mode_buttons.append(tile)
     modes_panel = ui("ModesPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 320), (1600, 110), "Choose a mode", 80),
+        text("Title", (0, 255), (1600, 110), "Choose a mode", 80),
         *mode_buttons,
         button("BackButton", (0, -420), "Back", BLUE, sel_call("Back_TO_Inapp"), size=(340, 110)),
     ])
@@ -392,7 +397,7 @@ def level_selector():
                                "startScale": [0.85, 0.85, 0.85], "TweenType": "InOutSine"}}],
                   [label("1", 80)], active=False)
     levels_panel = ui("LevelsPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 320), (1600, 110), "Choose a level", 80),
+        text("Title", (0, 255), (1600, 110), "Choose a level", 80),
         ui("Scroll", pos=(0, -60), size=(1400, 540),
            comps=[image([0, 0, 0, 0.3]),
                   {"type": "ScrollView", "fields": {"content": grid,
