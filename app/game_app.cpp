@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/content_watch.hpp"
 #include "app/desktop.hpp"
 #include "app/install_paths.hpp"
 #include "platform/content/content_library.hpp"
@@ -59,10 +60,13 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
         last = now;
         // A screenshot is taken after a fixed amount of play, however slow the renderer is.
         if (capturing) dt = kFixedFrame;
-        // The game stands still while the window is in the background.
+        // The game stands still while the window is in the background; a content reload still
+        // happens, in a frame that takes no time, so a designer sees the save at once.
         if (desktop.Focused()) {
             world.Step(dt);
             ++frames;
+        } else if (auto* watch = world.Find<ContentWatch>(); watch && watch->ChangeWaiting()) {
+            world.Step(0.0f);
         }
         if (capturing && world.GetTime().time + 1e-6 >= options.screenshotAt) {
             std::string error;
@@ -178,6 +182,11 @@ int RunGame(const Options& given, std::ostream& out) {
     const std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
     if (!world.Scenes().LoadSceneNow(first)) {
         out << fmt::format("hearthwick: cannot open scene \"{}\"\n", first);
+        return 1;
+    }
+    std::string watchError;
+    if (options.watch && !world.Get<ContentWatch>().Start(options.contentDir, {}, &watchError)) {
+        out << fmt::format("hearthwick: {}\n", watchError);
         return 1;
     }
 

@@ -29,6 +29,7 @@ struct Options {
     bool offline = false;                 // --offline: the device has no network
     std::string consent = "granted";      // --consent granted|denied|error: the user's answer
     std::filesystem::path analyticsFile;  // analytics.jsonl in --data-dir, else the state folder
+    bool watch = false;  // --watch: reload the running scene when a content file changes
 };
 
 struct ParseResult {
