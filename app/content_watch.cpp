@@ -68,8 +68,10 @@ bool ContentWatch::Start(const fs::path& contentDir, ContentWatchSettings settin
     std::string why;
     auto watcher = ContentWatcher::Open(contentDir, settings.timing, &why);
     if (!watcher) {
-        world_.GetLog().Error("{}", why);
-        if (error) *error = why;
+        if (error)
+            *error = why;
+        else
+            world_.GetLog().Error("{}", why);
         return false;
     }
     // The service lives as long as the World, so its scene manager never calls a dead one.

@@ -57,8 +57,8 @@ class ContentWatch : public engine::Service {
     explicit ContentWatch(engine::World& world);
     ~ContentWatch() override;
 
-    // Starts watching `contentDir`, the folder the World's scenes were registered from. False,
-    // with the reason in `error`, when it cannot be watched.
+    // Starts watching `contentDir`, the folder the World's scenes were registered from. False
+    // when it cannot be watched, with the reason in `error` (or, without one, in the log).
     bool Start(const std::filesystem::path& contentDir, ContentWatchSettings settings = {},
                std::string* error = nullptr);
     bool Watching() const { return watcher_ != nullptr; }

@@ -99,7 +99,7 @@ void DrawErrorPanel(engine::World& world, glm::ivec2 size, ImDrawList& list) {
         add(More(errors.size() - shown), IM_COL32(255, 214, 90, 230), left, small);
 
     const ImVec2 lo{margin, margin}, hi{w - margin, y + pad};
-    list.AddRectFilled(lo, hi, IM_COL32(72, 14, 16, 238), px * 0.4f);
+    list.AddRectFilled(lo, hi, IM_COL32(72, 14, 16, 255), px * 0.4f);
     list.AddRect(lo, hi, IM_COL32(230, 70, 70, 255), px * 0.4f, 0, 3.0f);
     for (const Piece& p : pieces)
         list.AddText(font, p.size, p.at, p.colour, p.text.c_str(), nullptr, p.wrap);

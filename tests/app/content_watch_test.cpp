@@ -4,9 +4,11 @@
 // frames later without waiting on the wall clock.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 
 #include "app/content_watch.hpp"
 #include "app/content_watcher.hpp"
+#include "app/desktop.hpp"
 #include "app/error_panel.hpp"
 #include "app/game_app.hpp"
 #include "platform/content/content_library.hpp"
@@ -37,7 +40,7 @@ std::string RoomScene(const std::string& player = R"({"name": "Player", "tag": "
                       const std::string& extra = "") {
     return R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -8]},
-         "components": [{"type": "Camera"}]},
+         "components": [{"type": "Camera", "fields": {"backgroundColor": [0.2, 0.3, 0.5, 1]}}]},
         )" +
            player + R"(,
         {"name": "Room", "children": [{"include": "room/furniture.json"}]})" +
@@ -291,6 +294,45 @@ TEST_F(ContentWatchTest, ChangedSharedTemplatesAreReadAgain) {
     ASSERT_FALSE(Watch().Errors().empty());
     EXPECT_EQ(Watch().Errors().front().file, (dir / "templates/markers.json").generic_string());
     EXPECT_EQ(size(), glm::vec3(2)) << "a broken template file changes nothing";
+}
+
+TEST_F(ContentWatchTest, TheWindowShowsThePanelWhileASaveHasErrors) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Open();
+    app::WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.hidden = true;
+    wo.contentDir = dir;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    // The top left of the panel, in from its corner (screen pixels from the top left).
+    auto panelCorner = [&] {
+        const auto file = dir / "shot.png";
+        EXPECT_TRUE(desktop->WriteScreenshot(file));
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+        EXPECT_NE(px, nullptr);
+        if (!px) return glm::ivec3(0);
+        const unsigned char* at = px + (static_cast<size_t>(19) * w + 19) * 3;
+        const glm::ivec3 rgb(at[0], at[1], at[2]);
+        stbi_image_free(px);
+        return rgb;
+    };
+    const glm::ivec3 clear = panelCorner();
+
+    Save("scenes/room/furniture.json", R"({"objects": [{"name": "Table", "components": [)");
+    Settle();
+    ASSERT_FALSE(Watch().Errors().empty());
+    const glm::ivec3 panel = panelCorner();
+    EXPECT_GT(panel.r, panel.g + 30) << "a dark red panel";
+    EXPECT_NE(panel, clear);
+
+    Save("scenes/room/furniture.json", kFurniture);
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(panelCorner(), clear) << "the panel went with the fix";
 }
 
 TEST_F(ContentWatchTest, TheCommandLineRunsHeadlessWithTheWatch) {
