@@ -94,8 +94,7 @@ double ContentWatch::Now() const {
 bool ContentWatch::ChangeWaiting() {
     if (!watcher_) return false;
     for (std::string& file : watcher_->Poll(Now()))
-        if (std::find(ready_.begin(), ready_.end(), file) == ready_.end())
-            ready_.push_back(std::move(file));
+        ready_.insert(std::move(file));
     return !ready_.empty();
 }
 
@@ -103,13 +102,14 @@ void ContentWatch::OnPhase(engine::FramePhase phase) {
     if (phase != engine::FramePhase::EndOfFrame || !watcher_) return;
     // A load the game asked for goes first; the reload follows in a later frame.
     if (!ChangeWaiting() || reloading_ || world_.Scenes().LoadPending()) return;
-    std::vector<std::string> changed = std::move(ready_);
+    ready_.merge(refused_);
+    refused_.clear();
+    std::vector<std::string> changed(ready_.begin(), ready_.end());
     ready_.clear();
-    std::sort(changed.begin(), changed.end());
-    Reload(changed);
+    Reload(std::move(changed));
 }
 
-void ContentWatch::Reload(const std::vector<std::string>& changed) {
+void ContentWatch::Reload(std::vector<std::string> changed) {
     const std::string scene = world_.Scenes().ActiveSceneName();
     if (scene.empty()) {
         world_.GetLog().Warning("content changed ({}), but no scene is running to reload",
@@ -147,7 +147,10 @@ void ContentWatch::Reload(const std::vector<std::string>& changed) {
         errors.Append(engine::content::SceneLoader(*against).CheckFile(file));
 
     // 2. Errors: the scene runs on as it was.
-    if (!errors.Empty()) return Refuse(scene, errors.Take());
+    if (!errors.Empty()) {
+        refused_.insert(changed.begin(), changed.end());
+        return Refuse(scene, errors.Take());
+    }
 
     // 3. Take the new content over and let the scene manager reload the scene.
     if (assets) TakeOverAssets(*staged, changed);

@@ -10,7 +10,9 @@
 //      against them; when only scene files changed it is checked against the running World.
 //   2. Errors: the running scene keeps running as it was and nothing is taken over; the errors
 //      (file, place, object, component, field, message, as the loader reports them) are logged
-//      and kept for the window's error panel until a later save reloads cleanly.
+//      and kept for the window's error panel until a later save reloads cleanly. The refused
+//      changes are checked again with the next ones, so saving another file does not hide a
+//      broken asset or template.
 //   3. Otherwise the new content is taken over: the scratch World's assets replace the running
 //      ones (the shared instances of materials whose record or textures changed are made again;
 //      changed pictures are read again), the shared templates are destroyed and read again once
@@ -29,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,7 +89,7 @@ class ContentWatch : public engine::Service {
     };
 
     double Now() const;
-    void Reload(const std::vector<std::string>& changed);
+    void Reload(std::vector<std::string> changed);
     void Refuse(const std::string& scene, std::vector<engine::content::ContentError> errors);
     void TakeOverAssets(engine::World& staged, const std::vector<std::string>& changed);
     void RememberPlaces();
@@ -96,9 +99,11 @@ class ContentWatch : public engine::Service {
     std::filesystem::path contentDir_;
     ContentWatchSettings settings_;
     std::unique_ptr<ContentWatcher> watcher_;
-    std::vector<std::string> ready_;  // handed over by the watcher, waiting for the frame's end
-    bool reloading_ = false;          // the scene manager is reloading for us
-    bool rebuildTemplates_ = false;   // read the shared templates again once the scene is gone
+    std::set<std::string> ready_;    // handed over by the watcher, waiting for the frame's end
+    std::set<std::string> refused_;  // changes of a reload that had errors: checked again with
+                                     // the next, so a broken asset is not forgotten
+    bool reloading_ = false;         // the scene manager is reloading for us
+    bool rebuildTemplates_ = false;  // read the shared templates again once the scene is gone
     std::optional<Pose> player_, camera_;
     std::vector<engine::content::ContentError> errors_;
     std::string errorScene_;

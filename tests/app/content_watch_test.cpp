@@ -251,6 +251,22 @@ TEST_F(ContentWatchTest, ABrokenSaveKeepsTheSceneRunningAndShowsItsErrorsUntilAF
     }
 }
 
+TEST_F(ContentWatchTest, ABrokenAssetStaysReportedWhenAnotherFileIsSaved) {
+    Open();
+    Save("assets/look.json", R"({"assets": [{"kind": "material", "name": "Paint"}, )");
+    Settle();
+    ASSERT_FALSE(Watch().Errors().empty());
+    Save("scenes/room/furniture.json", kFurniture);
+    Settle();
+    EXPECT_EQ(Watch().Reloads(), 0u);
+    ASSERT_FALSE(Watch().Errors().empty());
+    EXPECT_EQ(Watch().Errors().front().file, (dir / "assets/look.json").generic_string());
+
+    Save("assets/look.json", Look("[0, 1, 0, 1]"));
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(TableColour(), glm::vec4(0, 1, 0, 1));
+}
+
 TEST_F(ContentWatchTest, ChangedAssetsAndPicturesAreReadAgain) {
     Open();
     engine::Materials& materials = world.Get<engine::Materials>();
