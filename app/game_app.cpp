@@ -12,6 +12,7 @@
 #include "app/content_watch.hpp"
 #include "app/desktop.hpp"
 #include "app/install_paths.hpp"
+#include "app/log_file.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/flow/game_data.hpp"
 #include "game/flow/player_data.hpp"
@@ -263,6 +264,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
         if (!options.dataDirGiven) {
             options.dataDir.clear();
             options.analyticsFile.clear();
+            options.logFile.clear();
         }
         if (!options.windowAsked && options.screenshot.empty()) options.headless = true;
     }
@@ -271,9 +273,16 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     options.contentDir = *content;
     if (!options.screenshot.empty() && !PrepareScreenshot(options.screenshot, out)) return 1;
 
+    // The run's log goes to its file from the World's first line on; a file that cannot be
+    // written leaves the log on standard error only.
+    LogFile logFile;
+    std::string logError;
+    if (!options.logFile.empty() && !logFile.Open(options.logFile, &logError))
+        err << fmt::format("hearthwick: no log file: {}\n", logError);
     engine::WorldOptions wo;
     wo.seed = options.seed;
     wo.dataDir = options.dataDir;
+    if (logFile.IsOpen()) wo.logSink = logFile.Sink();
     engine::World world(wo);
     world.MakeCurrent();
     engine::UsePhysicsForPointerPicking(world);

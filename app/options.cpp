@@ -229,6 +229,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     // folder.
     o.dataDirGiven = cli.get_option("--data-dir")->count() > 0;
     o.analyticsFile = (o.dataDirGiven ? o.dataDir : DefaultStateDir()) / "analytics.jsonl";
+    o.logFile = o.analyticsFile.parent_path() / "hearthwick.log";
     o.windowAsked = *win || o.fullscreen;
     o.screenshot = screenshot;
     o.scene = scene;

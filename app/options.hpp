@@ -29,6 +29,7 @@ struct Options {
     bool offline = false;                 // --offline: the device has no network
     std::string consent = "granted";      // --consent granted|denied|error: the user's answer
     std::filesystem::path analyticsFile;  // analytics.jsonl in --data-dir, else the state folder
+    std::filesystem::path logFile;        // hearthwick.log beside the analytics events
     bool dataDirGiven = false;            // --data-dir was on the command line
     bool windowAsked = false;             // --windowed or --fullscreen was on the command line
     // The autoplay bot and the level start.

@@ -24,6 +24,7 @@ World::World(WorldOptions options)
       input_(std::make_unique<Input>()),
       scenes_(*this) {
     log_.SetStderr(options_.logToStderr);
+    if (options_.logSink) log_.AddSink(options_.logSink);
     input_->MakeDefaultBindings();
     prefs_ = options_.dataDir.empty() ? PrefStore::InMemory(log_)
                                       : PrefStore::OpenFile(options_.dataDir / "prefs.db", log_);

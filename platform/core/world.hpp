@@ -16,6 +16,7 @@
 // cost a constant amount per item: an object's component list and a parent's child list are
 // compacted once per release, not searched per removal.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ struct WorldOptions {
     // Where the preference store lives; empty keeps preferences in memory (tests).
     std::filesystem::path dataDir;
     bool logToStderr = true;
+    // A sink that receives every log line from the World's first one on (the app's log file).
+    std::function<void(const LogLine&)> logSink;
 };
 
 class World {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -86,6 +87,18 @@ TEST(CommandLine, HeadlessRunStepsTheRequestedFrames) {
     EXPECT_EQ(app::Main({"--headless", "--quit-after", "5", "--data-dir", dir.string()}, out, err),
               0);
     EXPECT_NE(out.str().find("after 5 frames"), std::string::npos) << out.str();
+    // The run's log is kept beside the saves, from the World's first line on; the next run
+    // keeps the previous log as hearthwick.log.1.
+    auto read = [](const std::filesystem::path& f) {
+        std::ifstream in(f);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(read(dir / "hearthwick.log").find("[info] [Prefs] preference store"),
+              std::string::npos);
+    EXPECT_EQ(app::Main({"--headless", "--quit-after", "5", "--data-dir", dir.string()}, out, err),
+              0);
+    EXPECT_NE(read(dir / "hearthwick.log.1").find("[Prefs] preference store"), std::string::npos);
+    EXPECT_NE(read(dir / "hearthwick.log").find("[Prefs] preference store"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
