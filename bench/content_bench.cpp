@@ -6,17 +6,33 @@
 //                   one batch; check_ms is parsing and checking alone, parse_ms the JSON
 //                   parser alone;
 //   instantiate:    cloning the scene's 5,000-object template (Templates::Instantiate, with its
-//                   references remapped) against building the same objects in code.
+//                   references remapped) against building the same objects in code;
+//   async_switch:   the same scene as a content scene, loaded with LoadSceneAsync over a loaded
+//                   copy of itself, one 1/60 s frame after another (stepped as fast as they go)
+//                   until it is done: the longest frame, the frames and their total, against a
+//                   synchronous LoadScene of it (the whole switch in one frame) measured in the
+//                   same run; with the scene file touched before each load (changed/1: it must
+//                   be read again, and the frames that go by while it is read are counted too)
+//                   or not (changed/0);
+//   restart:        LoadScene of the scene that is playing (a restart): the frame that switches,
+//                   against reading and building it from its file (LoadSceneFile) after the old
+//                   scene is gone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <boost/describe.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_library.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/content/templates.hpp"
 #include "platform/core/world.hpp"
@@ -183,5 +199,116 @@ void BM_Instantiate5000(benchmark::State& state) {
     state.counters["ratio"] = cloneSeconds / codeSeconds;
 }
 BENCHMARK(BM_Instantiate5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A content folder holding the generated scene as "Big", removed at the end.
+struct BigContent {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hearthwick-bench-" + std::to_string(::getpid()));
+    BigContent() {
+        std::filesystem::create_directories(dir / "scenes");
+        std::ofstream(dir / "build.json") << R"({"scenes": ["Big"]})";
+        std::ofstream(dir / "scenes" / "Big.json") << SceneText();
+    }
+    ~BigContent() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// One frame of the world, timed.
+double TimedStep(engine::World& world) {
+    const auto t0 = Clock::now();
+    world.Step(1.0f / 60.0f);
+    return Seconds(t0);
+}
+
+void BM_AsyncSwitch5000(benchmark::State& state) {
+    BigContent content;
+    engine::World world(Quiet());
+    if (!engine::content::RegisterContentScenes(world, content.dir).empty() ||
+        !world.Scenes().LoadSceneNow("Big")) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    const bool changed = state.range(0) != 0;
+    const auto file = content.dir / "scenes" / "Big.json";
+    int touches = 0;
+    auto touch = [&] {
+        if (changed)
+            std::filesystem::last_write_time(
+                file, std::filesystem::last_write_time(file) + std::chrono::seconds(++touches));
+    };
+    double longest = 0, total = 0, frames = 0, syncFrame = 0;
+    for (auto _ : state) {
+        touch();
+        auto op = world.Scenes().LoadSceneAsync("Big");
+        double longestHere = 0, totalHere = 0;
+        int n = 0;
+        while (!op->isDone && totalHere < 10.0) {
+            const double dt = TimedStep(world);
+            longestHere = std::max(longestHere, dt);
+            totalHere += dt;
+            ++n;
+        }
+        if (!op->isDone || world.Objects().LiveCount() < 2 * kObjects - kGroups) {
+            state.SkipWithError("the scene was not built");
+            return;
+        }
+        state.SetIterationTime(longestHere);
+        longest += longestHere;
+        total += totalHere;
+        frames += n;
+        touch();
+        world.Scenes().LoadScene("Big");
+        syncFrame += TimedStep(world);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["longest_ms"] = longest * 1e3 / n;
+    state.counters["total_ms"] = total * 1e3 / n;
+    state.counters["frames"] = frames / n;
+    state.counters["sync_frame_ms"] = syncFrame * 1e3 / n;
+}
+BENCHMARK(BM_AsyncSwitch5000)
+    ->ArgName("changed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(30)  // the manual time is one frame, so the default would run thousands
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Restart5000(benchmark::State& state) {
+    BigContent content;
+    engine::World world(Quiet());
+    if (!engine::content::RegisterContentScenes(world, content.dir).empty() ||
+        !world.Scenes().LoadSceneNow("Big")) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    double restart = 0, fromFile = 0;
+    for (auto _ : state) {
+        world.Scenes().ReloadActiveScene();
+        const double frame = TimedStep(world);
+        if (world.Objects().LiveCount() < 2 * kObjects - kGroups) {
+            state.SkipWithError("the scene was not built");
+            return;
+        }
+        restart += frame;
+        state.SetIterationTime(frame);
+        world.UnloadSceneObjects();
+        const auto t0 = Clock::now();
+        const auto r = engine::content::LoadSceneFile(world, content.dir / "scenes" / "Big.json");
+        fromFile += Seconds(t0);
+        benchmark::DoNotOptimize(r.roots.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["restart_ms"] = restart * 1e3 / n;
+    state.counters["from_file_ms"] = fromFile * 1e3 / n;
+    state.counters["ratio"] = restart / fromFile;
+}
+BENCHMARK(BM_Restart5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,16 +1,28 @@
 // Navigation on a house-sized scene: a 40 x 30 m lot with a 20 x 14 m house on it (outer and
 // inner walls with doorways, 40 pieces of furniture):
-//   nav_build:  building the navigation mesh from the scene's colliders (Navigation::Rebuild);
-//   nav_path:   FindPath between random places on the mesh, with the 50th and 99th percentile
-//               and the slowest query of all queries of the run as counters (microseconds).
+//   nav_build:      building the whole navigation mesh from the scene's colliders at once
+//                   (Navigation::Rebuild, the worker threads building its tiles side by side);
+//   nav_first:      the mesh built in the background from the first frame with an agent, frames
+//                   paced at 60 per second: the frames it takes and the longest frame meanwhile
+//                   (the main thread's share);
+//   nav_furniture:  a table moved by a task, paced the same way: the frames until its tile is
+//                   rebuilt, the longest frame meanwhile and the time the rebuild took;
+//   nav_too_large:  the first frame of a walking agent on a floor of 1, 3 and 1,000 km (sides),
+//                   which no mesh may hold: it is refused in bounded time;
+//   nav_path:       FindPath between random places on the mesh, with the 50th and 99th
+//                   percentile and the slowest query of all queries of the run as counters
+//                   (microseconds).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/nav/navigation.hpp"
 #include "platform/physics/collider.hpp"
 
@@ -101,6 +113,95 @@ void BM_NavMeshBuild(benchmark::State& state) {
     state.counters["build_ms"] = stats.milliseconds;
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Steps frames at the pace of the game (one every 1/60 s of real time) until the mesh is built;
+// the number of frames and the longest one.
+void StepUntilBuilt(engine::World& world, engine::Navigation& nav, int& frames, double& longest) {
+    frames = 0;
+    longest = 0.0;
+    const auto frameTime = std::chrono::duration<double>(kFrame);
+    do {
+        const auto t0 = Clock::now();
+        world.Step(kFrame);
+        const auto t1 = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ++frames;
+        std::this_thread::sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(frameTime));
+    } while (nav.IsBuilding() && frames < 10000);
+}
+
+void BM_NavMeshFirstBuild(benchmark::State& state) {
+    double frames = 0, longest = 0, buildMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>(Quiet());
+        BuildHouse(*world);
+        auto& nav = world->Get<engine::Navigation>();
+        engine::SceneObject& walker = world->CreateObject("Walker");
+        walker.GetTransform().SetPosition({-5, 0, -4});
+        state.ResumeTiming();
+        walker.AddComponent<engine::NavMeshAgent>();
+        int n = 0;
+        double worst = 0;
+        StepUntilBuilt(*world, nav, n, worst);
+        frames += n;
+        longest = std::max(longest, worst);
+        buildMs += nav.LastBuild().milliseconds;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames / state.iterations();
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["build_ms"] = buildMs / state.iterations();
+}
+BENCHMARK(BM_NavMeshFirstBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_NavMeshFurnitureMoved(benchmark::State& state) {
+    engine::World world(Quiet());
+    BuildHouse(world);
+    auto& nav = world.Get<engine::Navigation>();
+    nav.Rebuild();
+    engine::SceneObject& table = world.CreateObject("Table");
+    table.AddComponent<engine::BoxCollider>()->size = {1.6f, 0.8f, 0.9f};
+    const glm::vec3 places[2] = {{-6.0f, 0.4f, -4.0f}, {-7.5f, 0.4f, -3.0f}};
+    int next = 0, tiles = 0;
+    double frames = 0, longest = 0, buildMs = 0;
+    for (auto _ : state) {
+        table.GetTransform().SetPosition(places[next++ % 2]);
+        int n = 0;
+        double worst = 0;
+        StepUntilBuilt(world, nav, n, worst);
+        frames += n;
+        longest = std::max(longest, worst);
+        buildMs += nav.LastBuild().milliseconds;
+        tiles = nav.LastBuild().tiles;
+    }
+    state.counters["frames"] = frames / state.iterations();
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["build_ms"] = buildMs / state.iterations();
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_NavMeshFurnitureMoved)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_NavMeshTooLarge(benchmark::State& state) {
+    const float side = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>(Quiet());
+        Box(*world, {0, -0.5f, 0}, {side, 1, side});
+        world->CreateObject("Walker").AddComponent<engine::NavMeshAgent>();
+        state.ResumeTiming();
+        world->Step(kFrame);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(world->Get<engine::Navigation>().HasMesh());
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NavMeshTooLarge)->Arg(1000)->Arg(3000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_PathQuery(benchmark::State& state) {
     engine::World world(Quiet());

@@ -52,7 +52,7 @@ def label(text, size=48, color=(1, 1, 1, 1)):
 
 
 WALL = "Wall"  # shared materials of content/assets/looks.json
-WOOD = "Wood"
+WOOD = "SandboxWood"
 FABRIC = [0.32, 0.45, 0.7, 1]
 
 room = group("Room", [0, 0, 0], [

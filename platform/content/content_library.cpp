@@ -8,11 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_registry.hpp"
+#include "platform/content/async_scene_load.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
+#include "platform/content/scene_cache.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh_check.hpp"
 
 namespace engine::content {
 
@@ -112,16 +115,21 @@ std::vector<ContentError> RegisterContentScenes(World& world, const fs::path& co
     errors.Append(SceneLoader(world).LoadTemplateFolder(contentDir / "templates").errors);
     for (const std::string& name : ReadBuildList(contentDir, errors)) {
         const fs::path file = SceneFile(contentDir, name);
-        world.Scenes().Register(name, [file, scenes = contentDir / "scenes"](World& w) {
+        const fs::path scenes = contentDir / "scenes";
+        auto build = [file, scenes](World& w) {
             if (std::string why = SceneFileProblem(scenes, file); !why.empty()) {
                 w.GetLog().Error("{}: {}", file.lexically_normal().generic_string(), why);
                 return false;
             }
-            LoadResult r = LoadSceneFile(w, file);
+            LoadResult r = LoadCachedScene(w, file);
             for (const ContentError& e : r.errors)
                 w.GetLog().Error("{}", e.ToString());
             return r.Ok();
-        });
+        };
+        auto staged = [file, scenes](World& w) -> std::unique_ptr<SceneLoad> {
+            return std::make_unique<AsyncSceneLoad>(w, file, SceneFileProblem(scenes, file));
+        };
+        world.Scenes().Register(name, std::move(build), std::move(staged));
     }
     for (const ContentError& e : errors.All())
         world.GetLog().Error("{}", e.ToString());
@@ -181,6 +189,7 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
         errors.Append(loader.CheckFile(s));
         for (auto& f : loader.FilesRead())
             checked.insert(f);
+        errors.Append(CheckSceneNavMesh(world, s));
     }
     for (const fs::path& o : others) {
         const std::string label = o.lexically_normal().generic_string();

@@ -7,9 +7,11 @@
 //   content/scenes/*.json    scenes; subfolders hold files that scenes include
 //
 // RegisterContentScenes reads the assets and the shared templates into a World and registers
-// one builder per scene with the SceneManager; a builder reads its scene file each time the scene
-// is loaded, logs every error and builds nothing when there is one. CheckContent reads and checks
-// every file without running the game; `hearthwick --check-content [DIR]` calls it.
+// each scene with the SceneManager: a builder for synchronous loads and a staged load
+// (AsyncSceneLoad) for asynchronous ones. Both take the scene from the World's SceneCache while
+// none of its files changed and read it otherwise, log every error and build nothing when there
+// is one. CheckContent reads and checks every file without running the game;
+// `hearthwick --check-content [DIR]` calls it.
 // Plain functions; what they load belongs to the World they are given (CheckContent makes and
 // drops a World of its own).
 #include <filesystem>
@@ -35,7 +37,7 @@ std::vector<std::string> ParseBuildList(std::string_view text, const std::string
 
 // Loads assets and shared templates and registers the scenes of build.json, in order. Returns
 // (and logs) the errors of the assets, templates and build list; scene files are read when
-// their scene loads.
+// their scene first loads, and again only when one of them changed.
 std::vector<ContentError> RegisterContentScenes(World& world,
                                                 const std::filesystem::path& contentDir);
 

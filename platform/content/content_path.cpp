@@ -25,8 +25,13 @@ struct Fd {
     }
 };
 
+FileStamp StampFrom(const struct stat& st) {
+    return {static_cast<uintmax_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool Read(const fs::path& file, size_t maxBytes, bool wholeFile, std::string& text,
-          std::string& error) {
+          std::string& error, FileStamp* stamp) {
     Fd in;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     in.fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -44,6 +49,7 @@ bool Read(const fs::path& file, size_t maxBytes, bool wholeFile, std::string& te
         error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
         return false;
     }
+    if (stamp) *stamp = StampFrom(st);
     const auto size = static_cast<size_t>(st.st_size);
     if (wholeFile && size > maxBytes) {
         error = fmt::format("the file is too large ({} bytes; at most {})", size, maxBytes);
@@ -133,13 +139,20 @@ std::vector<fs::path> JsonFilesIn(const fs::path& dir, ErrorList& errors) {
     return files;
 }
 
-bool ReadRegularFile(const fs::path& file, size_t maxBytes, std::string& text, std::string& error) {
-    return Read(file, maxBytes, true, text, error);
+std::optional<FileStamp> StampOf(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return StampFrom(st);
+}
+
+bool ReadRegularFile(const fs::path& file, size_t maxBytes, std::string& text, std::string& error,
+                     FileStamp* stamp) {
+    return Read(file, maxBytes, true, text, error, stamp);
 }
 
 bool ReadRegularFileHead(const fs::path& file, size_t maxBytes, std::string& text,
                          std::string& error) {
-    return Read(file, maxBytes, false, text, error);
+    return Read(file, maxBytes, false, text, error, nullptr);
 }
 
 }  // namespace engine::content

@@ -9,6 +9,7 @@
 // FIFO, a device or a folder is refused at once instead of hanging or streaming forever.
 // Plain functions; nothing is kept between calls.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,9 +35,21 @@ bool LiesInside(const std::filesystem::path& root, const std::filesystem::path& 
 // error.
 std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& dir, ErrorList& errors);
 
+// What a file was when it was read: its size and modification time (to the nanosecond). A file
+// whose stamp differs has changed since.
+struct FileStamp {
+    uintmax_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of `file` now, links followed; nothing when it is not there or not a regular file.
+std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+
 // Reads a whole regular file of at most `maxBytes`; false with the reason in `error` otherwise.
+// `stamp`, when given, receives the stamp of what was read (taken from the open file).
 bool ReadRegularFile(const std::filesystem::path& file, size_t maxBytes, std::string& text,
-                     std::string& error);
+                     std::string& error, FileStamp* stamp = nullptr);
 
 // Reads at most the first `maxBytes` of a regular file (of any size).
 bool ReadRegularFileHead(const std::filesystem::path& file, size_t maxBytes, std::string& text,

@@ -282,15 +282,25 @@ void FieldReader::ReadValue(const ValueSchema& s, void* v, const json& j, const 
             return;
         }
         case FieldKind::Asset: {
+            if (!j.is_null() && !j.is_string())
+                return expect(fmt::format("the name of a {} asset, or null", KindName(s)));
+            const std::string name = j.is_null() ? std::string() : j.get<std::string>();
+            if (deferredAssets_) {
+                PendingAsset a;
+                a.asset = v;
+                a.schema = &s;
+                a.name = name;
+                a.where = {std::string(ctx.file),      place.Pointer(),   std::string(ctx.object),
+                           std::string(ctx.component), place.FieldName(), ""};
+                deferredAssets_->push_back(std::move(a));
+                return;
+            }
             if (j.is_null()) {
                 if (assets_) s.setAsset(v, *assets_, "");
                 return;
             }
-            if (!j.is_string())
-                return expect(fmt::format("the name of a {} asset, or null", KindName(s)));
-            const std::string& name = j.get_ref<const std::string&>();
             if (!assets_ || !assets_->Has(s.assetType, name)) {
-                Error(place, ctx, fmt::format("unknown {} asset {}", KindName(s), Quoted(name)));
+                Error(place, ctx, UnknownAssetMessage(s, name));
                 return;
             }
             s.setAsset(v, *assets_, name);
@@ -475,6 +485,60 @@ void FieldReader::ReadEvent(void* value, const json& j, const JsonPlace& place,
             AddRef(&std::get<Ref<SceneObject>>(call.argument), objectRef, nullptr, l.argumentPath,
                    at.Key("argument"), ctx);
     }
+}
+
+std::string UnknownAssetMessage(const ValueSchema& schema, std::string_view name) {
+    return fmt::format("unknown {} asset {}", KindName(schema), Quoted(name));
+}
+
+namespace {
+
+void CollectValueSlots(const ValueSchema& s, void* v, std::vector<void*>& out) {
+    switch (s.kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::Asset:
+            out.push_back(v);
+            return;
+        case FieldKind::Record:
+            CollectBindingSlots(s, v, out);
+            return;
+        case FieldKind::Array: {
+            if (!s.at) return;  // packed bools
+            const ValueSchema& e = s.element();
+            switch (e.kind) {
+                case FieldKind::ObjectRef:
+                case FieldKind::ComponentRef:
+                case FieldKind::Asset:
+                case FieldKind::Record:
+                case FieldKind::Array:
+                case FieldKind::Event:
+                    break;
+                default:
+                    return;  // plain values hold no slots
+            }
+            const size_t n = s.count(v);
+            for (size_t i = 0; i < n; ++i)
+                CollectValueSlots(e, s.at(v, i), out);
+            return;
+        }
+        case FieldKind::Event:
+            for (EventCall& call : static_cast<Event*>(v)->calls) {
+                out.push_back(&call.object);
+                if (auto* object = std::get_if<Ref<SceneObject>>(&call.argument))
+                    out.push_back(object);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+void CollectBindingSlots(const ValueSchema& schema, void* record, std::vector<void*>& out) {
+    for (const FieldSchema& f : schema.fields)
+        CollectValueSlots(f.type(), f.address(record), out);
 }
 
 void LabelRefs(const ValueSchema& schema, void* record) {

@@ -7,7 +7,8 @@
 // pointer, object, component, field) in the ErrorList and the reader goes on with the next
 // value. References cannot be bound while a file is read (their targets may not exist yet): the
 // reader records each one as a PendingRef, and the loader binds them once every object exists.
-// Assets are looked up at once in the Assets service it is given.
+// Assets are looked up at once in the Assets service it is given, or, for a scene read off the
+// main thread, recorded as a PendingAsset and looked up when the scene is built.
 //
 // JSON forms: bool true/false; integers as JSON integers (in the field type's range); floats as
 // numbers; strings; vectors as [x, y, z(, w)]; rotations as Euler angles [x, y, z] in degrees;
@@ -70,11 +71,21 @@ struct PendingRef {
     ContentError where;  // file, place, object, component and field, for errors when binding
 };
 
+// An asset named by a field, looked up when the scene is built.
+struct PendingAsset {
+    void* asset = nullptr;                // the Asset<...> inside a component
+    const ValueSchema* schema = nullptr;  // its Asset schema
+    std::string name;                     // empty: the field is set to none
+    ContentError where;
+};
+
 class FieldReader {
   public:
-    // `assets` may be null; then every asset name is unknown.
-    FieldReader(ErrorList& errors, const Assets* assets, std::vector<PendingRef>& refs)
-        : errors_(errors), assets_(assets), refs_(refs) {}
+    // `assets` may be null; then every asset name is unknown, unless `deferredAssets` is given:
+    // then asset names are recorded there and not looked up.
+    FieldReader(ErrorList& errors, const Assets* assets, std::vector<PendingRef>& refs,
+                std::vector<PendingAsset>* deferredAssets = nullptr)
+        : errors_(errors), assets_(assets), refs_(refs), deferredAssets_(deferredAssets) {}
 
     // Reads a JSON object of fields into `record`, a value of the described `schema`.
     void ReadRecord(const ValueSchema& schema, void* record, const nlohmann::json& fields,
@@ -96,7 +107,16 @@ class FieldReader {
     ErrorList& errors_;
     const Assets* assets_;
     std::vector<PendingRef>& refs_;
+    std::vector<PendingAsset>* deferredAssets_;
 };
+
+// The message for an asset name that names no asset of the field's kind.
+std::string UnknownAssetMessage(const ValueSchema& schema, std::string_view name);
+
+// The addresses of the slots of `record` that a scene fills when it is built: every reference
+// (those of event calls too) and every asset, in a fixed order that is the same for a record and
+// for its copy. Appended to `out`.
+void CollectBindingSlots(const ValueSchema& schema, void* record, std::vector<void*>& out);
 
 // Gives every Ref inside `record` the name of the field that holds it, so a missing one names
 // its field when it is used.

@@ -9,8 +9,9 @@ namespace engine::content {
 
 namespace fs = std::filesystem;
 
-bool ReadTextFile(const fs::path& file, size_t maxBytes, std::string& text, std::string& error) {
-    return ReadRegularFile(file, maxBytes, text, error);
+bool ReadTextFile(const fs::path& file, size_t maxBytes, std::string& text, std::string& error,
+                  FileStamp* stamp) {
+    return ReadRegularFile(file, maxBytes, text, error, stamp);
 }
 
 std::string LineAndColumn(std::string_view text, size_t offset) {

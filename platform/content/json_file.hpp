@@ -9,12 +9,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_path.hpp"
 
 namespace engine::content {
 
 // Reads a regular file of at most `maxBytes`; on failure returns false and says why in `error`.
+// `stamp`, when given, receives the size and modification time of what was read.
 bool ReadTextFile(const std::filesystem::path& file, size_t maxBytes, std::string& text,
-                  std::string& error);
+                  std::string& error, FileStamp* stamp = nullptr);
 
 // Parses `text`; nesting of arrays and objects deeper than `maxDepth` is refused before parsing.
 // On failure adds an error for `file` with its line and column and returns false.

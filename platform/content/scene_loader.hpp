@@ -23,22 +23,30 @@
 // component of the object is meant. A file refers only to objects of its own scene and to
 // templates: objects of other scenes (even ones kept across loads) are found by code.
 //
-// Loading first reads every file and checks everything: malformed JSON, unknown keys, types,
-// fields, enum values and methods, wrong value types, paths that name no object (or more than
-// one), referenced objects without the component the field needs, include cycles, and limits on
-// nesting, include depth, the number of includes and the bytes they read (a file included many
-// times is read each time), and object counts. Every error is collected. Only when there is none
-// does it create the objects, in file order, parents before children, inside one World batch:
-// fields are set, references and events bound, and then the engine runs OnCreate and OnEnable of
-// all of them before any OnStart. A scene with errors creates nothing.
+// Loading first reads every file and checks everything (scene_reader.hpp): malformed JSON,
+// unknown keys, types, fields, enum values and methods, wrong value types, paths that name no
+// object (or more than one), referenced objects without the component the field needs, include
+// cycles, and limits on nesting, include depth, the number of includes and the bytes they read
+// (a file included many times is read each time), and object counts; then it checks what needs
+// the World: template names, paths into shared templates, asset names (scene_build.hpp). Every
+// error is collected. Only when there is none does it create the objects, in file order, parents
+// before children, inside one World batch: fields are set, references and events bound, and then
+// the engine runs OnCreate and OnEnable of all of them before any OnStart. A scene with errors
+// creates nothing.
+//
+// SceneLoader reads its files on every call. Scenes that the SceneManager loads go through the
+// World's SceneCache instead (scene_cache.hpp), and their asynchronous loads are read off the
+// main thread and built over several frames (async_scene_load.hpp).
 //
 // SceneLoader is a short-lived helper for one World; the objects it makes belong to the World.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/content/content_error.hpp"
+#include "platform/content/parsed_scene.hpp"
 
 namespace engine {
 class SceneObject;
@@ -46,26 +54,6 @@ class World;
 }  // namespace engine
 
 namespace engine::content {
-
-struct LoadLimits {
-    int maxJsonDepth = 128;      // nesting of arrays and objects in one file
-    int maxIncludeDepth = 16;    // files including files
-    size_t maxIncludes = 10000;  // includes followed in one load, each time one is met
-    size_t maxIncludedBytes =
-        64u << 20;               // bytes of the files those includes read, counted each time
-    int maxObjectDepth = 256;    // parents above an object
-    size_t maxObjects = 200000;  // objects and templates of one load
-    size_t maxFileBytes = 32u << 20;
-    size_t maxErrors = ErrorList::kDefaultLimit;
-};
-
-struct LoadResult {
-    std::vector<ContentError> errors;
-    std::vector<SceneObject*> roots;      // the new root objects, in file order
-    std::vector<SceneObject*> templates;  // the new templates
-    bool Ok() const { return errors.empty(); }
-    std::string Report() const { return FormatErrors(errors); }
-};
 
 class SceneLoader {
   public:
@@ -92,10 +80,17 @@ class SceneLoader {
     const std::vector<std::string>& FilesRead() const { return filesRead_; }
 
   private:
+    LoadResult Build(const std::shared_ptr<ParsedScene>& scene);
+    std::vector<ContentError> Check(const std::shared_ptr<ParsedScene>& scene);
+
     World& world_;
     LoadLimits limits_;
     std::vector<std::string> filesRead_;
 };
+
+// Checks a read scene against the World and builds it at once when there is no error: the
+// steps every synchronous load ends with.
+LoadResult BuildParsedScene(World& world, const std::shared_ptr<ParsedScene>& scene);
 
 LoadResult LoadSceneFile(World& world, const std::filesystem::path& file);
 LoadResult LoadSceneText(World& world, std::string_view text, const std::string& file = "<text>",

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/field_codec.hpp"
+#include "platform/content/scene_build.hpp"
 #include "platform/content/templates.hpp"
 #include "platform/core/world.hpp"
 
@@ -66,6 +67,9 @@ json WriteSceneJson(World& world) {
     for (const auto& r : world.Roots()) {
         if (r->IsDestroying()) continue;
         if (r->Name() == Templates::kFolderName && !r->ActiveSelf()) continue;
+        // A scene being loaded in the background is not part of this one.
+        if (r->Name() == SceneBuild::kStagingName && !r->ActiveSelf() && r->KeptAcrossLoads())
+            continue;
         objects.push_back(WriteObject(*r, writer));
     }
     json out = json::object();

@@ -10,6 +10,14 @@ SceneObject* Templates::Find(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* Templates::FindShared(std::string_view name) const {
+    for (const Entry& e : entries_)
+        if (SceneObject* o = e.object.Get();
+            o && e.shared && !o->IsDestroying() && o->Name() == name)
+            return o;
+    return nullptr;
+}
+
 SceneObject* Templates::Instantiate(std::string_view name, SceneObject* parent) {
     SceneObject* t = Find(name);
     if (!t) {

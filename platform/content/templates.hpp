@@ -30,6 +30,8 @@ class Templates : public Service {
 
     // The template of that name, or null.
     SceneObject* Find(std::string_view name) const;
+    // The shared template of that name (one that outlives scene loads), or null.
+    SceneObject* FindShared(std::string_view name) const;
     // A clone of the template under `parent` (null: a root); null, with an error logged, when
     // there is no such template.
     SceneObject* Instantiate(std::string_view name, SceneObject* parent = nullptr);

@@ -42,12 +42,21 @@ void Component::StopAllRoutines() {
     world_->GetScheduler().StopAllOf(*this);
 }
 
+bool Component::MayInvoke(const std::string& name) const {
+    if (!destroyed_) return true;
+    world_->GetLog().Warning("delayed call '{}' not made: {} {} is destroyed", name,
+                             object_->Path(), TypeName());
+    return false;
+}
+
 void Component::Invoke(std::string name, float delaySeconds, std::function<void()> fn) {
+    if (!MayInvoke(name)) return;
     world_->GetScheduler().Invoke(this, std::move(name), delaySeconds, 0.0, std::move(fn));
 }
 
 void Component::InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds,
                                 std::function<void()> fn) {
+    if (!MayInvoke(name)) return;
     world_->GetScheduler().Invoke(this, std::move(name), delaySeconds,
                                   repeatSeconds > 0 ? repeatSeconds : 1e-3, std::move(fn));
 }

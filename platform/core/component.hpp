@@ -12,6 +12,9 @@
 //   OnDestroy  once, on destruction, only if OnCreate ran
 // An exception thrown out of a hook (a MissingReference above all) is caught, logged with the
 // object's path and the component's type, and the frame goes on.
+// Whatever a hook does to the tree or to component lists while the engine walks them, each
+// component gets Update and LateUpdate at most once per frame and FixedUpdate at most once per
+// fixed step.
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +63,10 @@ class Component : public EngineObject {
 
     // Delayed calls by name. A pending call survives deactivation and disabling (a panel that
     // hides itself can still finish what it scheduled) and is dropped when the component is
-    // destroyed.
+    // destroyed (one asked for in or after OnDestroy is not made, with a warning). A call runs at
+    // the earliest in the next frame (a delay of 0 means one frame);
+    // a repeating call runs at most once per frame, so one whose period is shorter than a frame
+    // runs once in every frame.
     void Invoke(std::string name, float delaySeconds, std::function<void()> fn);
     void InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds,
                          std::function<void()> fn);
@@ -90,19 +96,25 @@ class Component : public EngineObject {
     friend class World;
     friend class SceneObject;
     friend class Scheduler;
+    bool MayInvoke(const std::string& name) const;
 
+    // Laid out without padding: a component is small enough that its update list stays in cache.
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::vector<uint32_t> routines_;  // scheduler task slots owned by this component
+    uint32_t ranPass_ = 0;            // the update-list pass that took it off after calling it
+    int updateSlot_ = -1;
+    int lateUpdateSlot_ = -1;
+    int fixedUpdateSlot_ = -1;
+    int invokes_ = 0;  // pending delayed calls it owns
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingStart_ = false;
-    bool destroying_ = false;
-    int updateSlot_ = -1;
-    int lateUpdateSlot_ = -1;
-    int fixedUpdateSlot_ = -1;
-    std::vector<uint32_t> routines_;  // scheduler task slots owned by this component
+    bool destroying_ = false;  // Destroy() was called, or its object is being destroyed
+    bool destroyed_ = false;   // past OnDestroy: no hook runs again; released at a safe point
+    bool released_ = false;    // out of every list of the engine (World::ReleaseComponent)
 };
 
 namespace detail {

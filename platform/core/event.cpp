@@ -65,11 +65,7 @@ void InvokeAuthoredCalls(const std::vector<EventCall>& calls, const EventArgumen
                                         o ? o->Path() : std::string("a missing object"));
             continue;
         }
-        try {
-            m->invoke(*c, argument);
-        } catch (...) {
-            world->ReportHookException(*c, call.method.c_str(), std::current_exception());
-        }
+        world->Guard(*c, call.method.c_str(), [&] { m->invoke(*c, argument); });
     }
 }
 
@@ -77,10 +73,17 @@ void InvokeAuthoredCalls(const std::vector<EventCall>& calls, const EventArgumen
 
 void Event::Invoke() const {
     detail::InvokeAuthoredCalls(calls, {}, ArgKind::None);
-    // A listener may remove listeners while it runs: iterate over a copy.
+    // A listener may remove listeners while it runs: iterate over a copy. A listener that throws
+    // is logged in the current world and the next one runs; with no world current there is no
+    // log to write to, and the exception goes to the caller.
     const std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners)
-        l.fn();
+    World* world = World::Current();
+    for (const Listener& l : listeners) {
+        if (world)
+            world->GetContainment().Run("event listener", l.fn);
+        else
+            l.fn();
+    }
 }
 
 }  // namespace engine

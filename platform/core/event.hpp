@@ -64,7 +64,8 @@ class Event {
     size_t ListenerCount() const { return listeners_.size(); }
 
     // Runs the authored calls in order, then the run-time listeners. A call whose object is gone
-    // or lacks the component or method is logged and skipped.
+    // or lacks the component or method is logged and skipped; a call or listener that throws is
+    // logged and the next one runs.
     void Invoke() const;
 
     BOOST_DESCRIBE_CLASS(Event, (), (calls), (), ())

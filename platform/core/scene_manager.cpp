@@ -14,18 +14,23 @@ bool SameName(std::string_view a, std::string_view b) {
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
-constexpr float kAsyncStep = 0.3f;  // progress per frame of an asynchronous load
+constexpr float kReady = 0.9f;  // the progress of a load that only waits for its switch
 }  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
-int SceneManager::Register(std::string name, SceneBuilder builder) {
+// A load still under way when the World ends is dropped with it (its objects went with the
+// World's roots).
+SceneManager::~SceneManager() = default;
+
+int SceneManager::Register(std::string name, SceneBuilder builder, SceneLoadStarter staged) {
     const int existing = IndexOf(name);
     if (existing >= 0) {
         scenes_[existing].builder = std::move(builder);
+        scenes_[existing].staged = std::move(staged);
         return existing;
     }
-    scenes_.push_back({std::move(name), std::move(builder)});
+    scenes_.push_back({std::move(name), std::move(builder), std::move(staged)});
     return static_cast<int>(scenes_.size()) - 1;
 }
 
@@ -61,10 +66,18 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsyncMutable(std::string_view 
         world_.GetLog().Error("scene '{}' is not in the build", name);
         return nullptr;
     }
+    CancelAsync();  // a newer asynchronous load replaces one under way
     async_ = std::make_shared<AsyncLoad>();
     async_->scene = scenes_[index].name;
     asyncIndex_ = index;
+    if (scenes_[index].staged) job_ = scenes_[index].staged(world_);
     return async_;
+}
+
+void SceneManager::CancelAsync() {
+    std::unique_ptr<SceneLoad> job = std::move(job_);
+    async_.reset();
+    if (job) job->Cancel();
 }
 
 std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -84,21 +97,27 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     return Switch(index);
 }
 
-bool SceneManager::Switch(int index) {
+bool SceneManager::Switch(int index, SceneLoad* staged) {
     world_.UnloadSceneObjects();
     activeIndex_ = index;
     activeName_ = scenes_[index].name;
-    world_.BeginBatch();
     bool ok = false;
-    try {
-        ok = scenes_[index].builder(world_);
-    } catch (const std::exception& e) {
-        world_.GetLog().Error("scene '{}' failed to build: {}", activeName_, e.what());
+    if (staged) {
+        ok = staged->Activate();
+    } else {
+        world_.BeginBatch();
+        // Copies: a builder or callback may register more scenes or callbacks.
+        const SceneBuilder builder = scenes_[index].builder;
+        world_.GetContainment().Run([&] { return "building scene '" + activeName_ + "'"; },
+                                    [&] { ok = builder(world_); });
+        world_.EndBatch();
     }
-    world_.EndBatch();
     if (!ok) world_.GetLog().Error("scene '{}' did not load", activeName_);
-    for (auto& fn : loaded_)
-        fn(activeName_);
+    const std::string name = activeName_;
+    for (size_t i = 0; i < loaded_.size(); ++i) {
+        const auto fn = loaded_[i];
+        world_.GetContainment().Run("a scene-loaded callback", [&] { fn(name); });
+    }
     return ok;
 }
 
@@ -106,18 +125,23 @@ void SceneManager::ProcessFrame() {
     if (pending_) {
         const int index = *pending_;
         pending_.reset();
-        async_.reset();  // a direct load wins over an asynchronous one in progress
+        CancelAsync();  // a direct load wins over an asynchronous one in progress
         Switch(index);
         return;
     }
     if (!async_) return;
-    if (async_->progress < 0.9f) {
-        async_->progress = std::min(0.9f, async_->progress + kAsyncStep);
-        return;
+    bool ready = true;
+    if (job_) {
+        ready = job_->Advance(budget_);
+        async_->progress = ready ? kReady : std::min(kReady, kReady * job_->Progress());
+    } else {
+        async_->progress = kReady;  // a scene built in code has no work to do before its switch
     }
-    if (!async_->allowSceneActivation) return;
+    if (!ready || !async_->allowSceneActivation) return;
+    // Taken out first: the new scene's hooks may start the next load.
     std::shared_ptr<AsyncLoad> done = std::move(async_);
-    Switch(asyncIndex_);
+    std::unique_ptr<SceneLoad> job = std::move(job_);
+    Switch(asyncIndex_, job.get());
     done->progress = 1.0f;
     done->isDone = true;
 }

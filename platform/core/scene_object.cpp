@@ -10,18 +10,14 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
-    if (!parentActive || inBatch_ || !world_) return;
-    if (active)
+    if (!world_) return;
+    const bool was = activeInHierarchy_;
+    world_->RefreshActive(*this);
+    if (inBatch_ || was == activeInHierarchy_) return;
+    if (activeInHierarchy_)
         world_->OnActivated(*this);
     else
         world_->OnDeactivated(*this);
@@ -40,13 +36,14 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return true;
+    if (parent && (parent == this || parent->IsChildOf(*this))) return false;  // a cycle
+    if (!world_->MayMove(*this, parent)) return false;
     const glm::vec3 pos = transform_.Position();
     const glm::quat rot = transform_.Rotation();
     const glm::vec3 scale = transform_.LossyScale();
-    const bool wasActive = ActiveInHierarchy();
+    const bool wasActive = activeInHierarchy_;
 
     auto& from = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
@@ -54,6 +51,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     from.erase(it);
     parent_ = parent;
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
+    world_->AfterMove(*this);
 
     if (worldPositionStays) {
         transform_.SetPosition(pos);
@@ -61,12 +59,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         const glm::vec3 parentScale = parent ? parent->transform_.LossyScale() : glm::vec3(1.0f);
         transform_.SetLocalScale(scale / parentScale);
     }
-    const bool isActive = ActiveInHierarchy();
-    if (inBatch_ || wasActive == isActive) return;
+    const bool isActive = activeInHierarchy_;
+    if (inBatch_ || wasActive == isActive) return true;
     if (isActive)
         world_->OnActivated(*this);
     else
         world_->OnDeactivated(*this);
+    return true;
 }
 
 int SceneObject::GetSiblingIndex() const {
@@ -96,7 +95,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         if (part.empty()) continue;
         const SceneObject* next = nullptr;
         for (auto& ch : o->children_)
-            if (ch->name_ == part && !ch->destroying_) {
+            if (ch->name_ == part && !ch->IsDestroying()) {
                 next = ch.get();
                 break;
             }

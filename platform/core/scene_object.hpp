@@ -3,6 +3,18 @@
 // and components. Its parent owns it (the World owns the roots); it owns its children and its
 // components. Destroy() is deferred to the end of the frame; until then the object still works.
 // Deactivating an object deactivates its whole subtree and stops the routines running on it.
+//
+// While a tree is being destroyed (the end of the frame, a scene unload, the end of the world),
+// its objects are inactive and IsDestroying(); every OnDisable of the tree runs, then every
+// OnDestroy, children before parents. Hooks may change the tree meanwhile:
+//   - moving one of its objects to a living parent (or to the roots) takes it out of the
+//     destruction, as long as its own OnDestroy has not begun: it goes on living where it went
+//     (its components are enabled again there), so a camera unparented in OnDisable survives the
+//     scene it was in; an object already past OnDestroy stays and goes with the tree;
+//   - moving an object under a dying parent is refused, and so is creating a child under one:
+//     the child is made but never becomes active (no hook of it runs) and goes with its parent;
+//   - both refusals write a warning to the log.
+// The memory of destroyed objects is released only when no hook, routine or callback is running.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +42,8 @@ class SceneObject : public EngineObject {
     void SetLayer(int layer) { layer_ = layer; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Active itself, under active parents, and not being destroyed.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& GetTransform() { return transform_; }
@@ -44,8 +57,9 @@ class SceneObject : public EngineObject {
         return index < children_.size() ? children_[index].get() : nullptr;
     }
     // Moves this object under `parent` (null: to the roots). With worldPositionStays the world
-    // pose is kept, otherwise the local pose is.
-    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // pose is kept, otherwise the local pose is. False when the move is refused (a cycle, or the
+    // destruction rules above).
+    bool SetParent(SceneObject* parent, bool worldPositionStays = true);
     bool IsChildOf(const SceneObject& ancestor) const;
     // The place among its siblings, which is also the draw order of UI (later on top).
     int GetSiblingIndex() const;
@@ -103,7 +117,8 @@ class SceneObject : public EngineObject {
     Component* GetComponent(const TypeInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    bool IsDestroying() const { return destroying_; }
+    // Destroy() was called on it, or it is part of a tree being destroyed.
+    bool IsDestroying() const { return destroying_ || inTeardown_; }
     bool KeptAcrossLoads() const { return keepAcrossLoads_; }
 
   private:
@@ -122,9 +137,17 @@ class SceneObject : public EngineObject {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool destroying_ = false;
+    bool activeInHierarchy_ = true;  // kept up to date by the World on every change
+    bool destroying_ = false;        // Destroy() was called
+    bool inTeardown_ = false;        // part of a tree being destroyed now
+    bool destroyed_ = false;         // its OnDestroy pass has begun: it can no longer be moved out
     bool keepAcrossLoads_ = false;
     bool inBatch_ = false;  // created inside a batch whose lifecycle has not run yet
+    // Bookkeeping of the release of destroyed objects (World::ReleaseDestroyed).
+    bool released_ = false;           // unregistered with its components
+    bool unlinked_ = false;           // leaves its parent's list at the next release
+    bool compactComponents_ = false;  // some of its components leave at the next release
+    bool compactChildren_ = false;    // some of its children leave at the next release
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/component.hpp"
@@ -30,8 +31,32 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
-void TypeRegistry::Add(TypeInfo* info) {
-    if (std::find(types_.begin(), types_.end(), info) == types_.end()) types_.push_back(info);
+namespace {
+std::string CppName(const TypeInfo& t) {
+    if (!t.cppType) return t.name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(t.cppType->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : t.cppType->name();
+    std::free(demangled);
+    return name;
+}
+}  // namespace
+
+std::string TypeRegistry::Add(TypeInfo* info) {
+    if (std::find(types_.begin(), types_.end(), info) != types_.end()) return {};
+    for (const TypeInfo* t : types_)
+        if (t->name == info->name) {
+            std::string error = "component type " + CppName(*info) + " not registered: its name '" +
+                                info->name + "' is already taken by " + CppName(*t);
+            errors_.push_back(error);
+            return error;
+        }
+    types_.push_back(info);
+    return {};
+}
+
+void ReportRefusedRegistration(const std::string& message) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -70,21 +70,33 @@ std::string ShortTypeName(const std::type_info& type);
 class TypeRegistry {
   public:
     static TypeRegistry& Instance();
-    void Add(TypeInfo* info);
+    // Adds a type. A second type under a name that is taken (two classes with one short name in
+    // different namespaces) is refused: content could not say which one it means. The refusal
+    // is kept in Errors() and the message returned; an empty message means the type was added
+    // (or was there already).
+    std::string Add(TypeInfo* info);
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
+    // Every refused registration, one message each, naming both C++ types.
+    const std::vector<std::string>& Errors() const { return errors_; }
 
   private:
     std::vector<TypeInfo*> types_;
+    std::vector<std::string> errors_;
 };
 
 template <class T>
 TypeInfo& TypeOf();
 
+// Registration happens before main, where there is no log yet: a refusal is written to standard
+// error as well as kept in TypeRegistry::Errors().
+void ReportRefusedRegistration(const std::string& message);
+
 template <class T>
 bool RegisterComponent() {
-    TypeRegistry::Instance().Add(&TypeOf<T>());
-    return true;
+    const std::string error = TypeRegistry::Instance().Add(&TypeOf<T>());
+    if (!error.empty()) ReportRefusedRegistration(error);
+    return error.empty();
 }
 
 }  // namespace engine

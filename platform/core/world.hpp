@@ -6,6 +6,15 @@
 // Frame order (Step): input → dispatcher → pending OnStarts → fixed steps (physics, triggers,
 // FixedUpdate) → Update → routines due → delayed calls due → tweens → animation → navigation →
 // LateUpdate → end-of-frame routines → destruction → scene switch → preference flush.
+//
+// Every call into game code goes through the World's Containment. Walks over the tree and the
+// update lists are safe against whatever the hooks they call do (activate, deactivate, destroy,
+// create, reparent, enable, add or remove components): each component gets each hook at most
+// once per frame, and the memory of destroyed objects is released only at a point where no game
+// code is running (the end of the destruction phase, or when a scene unload or the world's end
+// is called from outside any hook). Removing components from an object and destroying large trees
+// cost a constant amount per item: an object's component list and a parent's child list are
+// compacted once per release, not searched per removal.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/containment.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/object_table.hpp"
 #include "platform/core/random.hpp"
@@ -47,6 +57,7 @@ class World {
     void MakeCurrent();
 
     Log& GetLog() { return log_; }
+    Containment& GetContainment() { return containment_; }
     Random& GetRandom() { return random_; }
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -80,6 +91,8 @@ class World {
     SceneObject& Clone(const SceneObject& source, SceneObject* parent = nullptr);
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    // Keeps `object` (with its children) across scene loads. An object below the roots is moved
+    // to the roots first, keeping its world pose; its old parent is not kept.
     void KeepAcrossLoads(SceneObject& object);
 
     // The objects that StaticInstance handles name in this world, by the handle's address. A
@@ -94,10 +107,36 @@ class World {
     SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
 
+    // The first component of type T (or derived from it) in the world, in tree order, and all of
+    // them. Without includeInactive only objects active in the hierarchy are searched (their
+    // components count whether enabled or not). Objects being destroyed are never found.
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitObjects(includeInactive, [&](const SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitObjects(includeInactive, [&](const SceneObject& o) {
+            for (auto& c : o.Components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            return false;
+        });
+        return out;
+    }
+
     // Objects created between BeginBatch and EndBatch get their OnCreate/OnEnable at EndBatch,
     // in creation order, so a whole scene or clone is built before any of it runs.
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
+    // Puts `root` and its subtree (pre-order) into the open batch as if they were created in it:
+    // a scene built inactive over several frames is switched in this way, in one batch.
+    void JoinBatch(SceneObject& root);
 
     // Runs one frame of `realSeconds` real time.
     void Step(float realSeconds);
@@ -112,6 +151,13 @@ class World {
     void OnActivated(SceneObject& object);
     void OnDeactivated(SceneObject& object);
     void OnComponentEnabledChanged(Component& c);
+    // Recomputes the active-in-hierarchy flags of `object` and, where they change, below it.
+    void RefreshActive(SceneObject& object);
+    // The destruction rules of SetParent: whether `object` may move under `parent`, and the
+    // bookkeeping after a move.
+    bool MayMove(SceneObject& object, SceneObject* parent);
+    void AfterMove(SceneObject& object);
+    // Runs a hook of `c` inside the containment: "<path> <type>.<hook>" in the log line.
     template <class F>
     void Guard(Component& c, const char* hook, F&& f);
     void ReportHookException(Component& c, const char* hook, std::exception_ptr e);
@@ -131,13 +177,16 @@ class World {
     void RemoveFromLists(Component& c);
     void ProcessDestroyQueue();
     void DestroyTreeNow(SceneObject& o);
-    void RunDestroyCallbacks(SceneObject& o);
-    void UnregisterTree(SceneObject& o);
     void DestroyComponentNow(Component& c);
+    void ReleaseComponent(Component& c);
+    void ReleaseDestroyed(bool force = false);
     void RunPhase(FramePhase phase);
+    template <class F>
+    void VisitObjects(bool includeInactive, F&& visit) const;
 
     WorldOptions options_;
     Log log_;
+    Containment containment_{log_};
     Random random_;
     Time time_;
     ObjectTable objects_;
@@ -152,8 +201,35 @@ class World {
     std::unordered_map<const void*, ObjectTable::Id> instances_;
     std::vector<Component*> update_, lateUpdate_, fixedUpdate_;
     bool listsDirty_ = false;
+    // The update-list pass under way: its list, how far it is, and its stamp.
+    struct Pass {
+        const std::vector<Component*>* list = nullptr;
+        size_t index = 0;
+        uint32_t stamp = 0;
+    };
+    Pass pass_;
+    uint32_t passCount_ = 0;
     std::vector<ObjectTable::Id> pendingStart_;
-    std::vector<ObjectTable::Id> destroyQueue_;
+    std::vector<ObjectTable::Id> destroyQueue_, destroyScratch_;
+    // Destroyed but not yet released: trees to unlink from their parents' lists, and objects
+    // with destroyed components to compact.
+    std::vector<SceneObject*> releaseTrees_, releaseComponents_;
+    // Working lists of ReleaseDestroyed, kept for their capacity.
+    std::vector<SceneObject*> releasingTrees_, releasingComponents_, releaseParents_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<SceneObject*> refreshStack_;
+    bool releasing_ = false;
+    struct TeardownLists {
+        struct Frame {
+            SceneObject* o;
+            size_t next;
+        };
+        std::vector<SceneObject*> pre, post;
+        std::vector<Frame> frames;
+    };
+    std::vector<std::unique_ptr<TeardownLists>> teardownLists_;  // one per nesting level
+    size_t teardownDepth_ = 0;
     std::vector<ObjectTable::Id> batch_;
     int batchDepth_ = 0;
     double fixedAccumulator_ = 0.0;
@@ -163,10 +239,24 @@ class World {
 
 template <class F>
 void World::Guard(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        ReportHookException(c, hook, std::current_exception());
+    containment_.Run([&] { return c.Object().Path() + " " + c.TypeName() + "." + hook; },
+                     std::forward<F>(f));
+}
+
+// Pre-order over the tree, skipping objects being destroyed and, unless includeInactive, inactive
+// ones with their children; stops when visit returns true.
+template <class F>
+void World::VisitObjects(bool includeInactive, F&& visit) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsDestroying() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (visit(*o)) return;
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(it->get());
     }
 }
 

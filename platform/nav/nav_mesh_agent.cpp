@@ -30,13 +30,16 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     Navigation& nav = nav_ ? *nav_ : GetWorld().Get<Navigation>();
     glm::vec3 onMesh;
-    if (!nav.Nearest(target, onMesh)) return false;
+    const bool found = nav.Nearest(target, onMesh);
+    // While the tiles there are still being built the destination is kept, and decided on once
+    // they are in.
+    if (!found && !nav.Pending(target)) return false;
     // The same destination again (a walker sets it every frame) keeps the path it has.
     if (hasDestination_ && glm::length(target - destination_) < 0.01f) return true;
     hasDestination_ = true;
     arrived_ = false;
     destination_ = target;
-    target_ = onMesh;
+    target_ = found ? onMesh : target;
     if (nav_) nav_->Request(*this);
     return true;
 }
@@ -69,7 +72,7 @@ void NavMeshAgent::ResetPath() {
 bool NavMeshAgent::Warp(const glm::vec3& position) {
     Navigation& nav = nav_ ? *nav_ : GetWorld().Get<Navigation>();
     glm::vec3 onMesh;
-    if (!nav.Nearest(position, onMesh)) return false;
+    if (!nav.Nearest(position, onMesh) && !nav.Pending(position)) return false;
     GetTransform().SetPosition(position);
     if (nav_) nav_->Place(*this, GetTransform().Position());
     return true;

@@ -11,9 +11,14 @@
 //
 // On the last straight stretch the agent brakes with its `acceleration` so as to stop at the
 // destination (it is put exactly on it once within 5 cm) or, with a `stoppingDistance`, that far
-// short of it. The destination may be set at any
-// time, also while disabled; it is taken to the nearest point of the mesh. The authored fields
-// are read every frame.
+// short of it. The destination may be set at any time, also while disabled; it is taken to the
+// nearest point of the mesh. The authored fields are read every frame.
+//
+// The mesh is built in the background (navigation.hpp). An agent whose ground is not built yet
+// stands still until it is; a destination (or a Warp) where the tiles are still on their way is
+// taken and decided on once they are in: the agent then walks there, or drops a destination that
+// is off the mesh. When tiles change under a walking agent (an obstacle put down on its way) it
+// keeps walking and finds its way again on the new ones.
 #include <boost/describe/class.hpp>
 #include <glm/vec3.hpp>
 
@@ -39,7 +44,8 @@ class NavMeshAgent : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    // False when no point of the mesh lies near `target` (the agent then stays where it is).
+    // False when no point of the mesh lies near `target` and no tile near it is still to be
+    // built (the agent then stays where it is).
     bool SetDestination(const glm::vec3& target);
     const glm::vec3& Destination() const { return destination_; }
     // A destination is set and not reached yet.

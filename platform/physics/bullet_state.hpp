@@ -60,9 +60,11 @@ struct ColliderState {
     ShapeKey key;
     bool keyValid = false;
     bool registered = false;
-    bool character = false;  // a CharacterController
-    bool trigger = false;    // isTrigger as applied
-    uint64_t serial = 0;     // registration order: pairs and events are sorted by it
+    bool character = false;    // a CharacterController
+    bool trigger = false;      // isTrigger as applied
+    bool solidStatic = false;  // stands alone in the world as static solid geometry
+    uint64_t serial = 0;       // registration order: pairs and events are sorted by it
+    size_t slot = 0;           // its index in the service's list of colliders, while registered
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool poseValid = false;
@@ -75,6 +77,7 @@ struct BodyState {
     bool registered = false;
     bool inWorld = false;
     bool needsRebuild = true;
+    size_t slot = 0;  // its index in the service's list of bodies, while registered
     // The values the Bullet body was built with.
     bool kinematic = false;
     bool gravity = true;

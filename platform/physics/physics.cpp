@@ -81,9 +81,25 @@ void Physics::Register(Collider& c) {
     s.serial = nextSerial_++;
     s.keyValid = false;
     s.poseValid = false;
+    s.slot = colliders_.size();
     colliders_.push_back(&c);
     structureDirty_ = true;
 }
+
+namespace {
+
+// Takes `item` out of `list` in constant time: the last one takes its place. `slotOf` gives the
+// index an item keeps of itself.
+template <class T, class SlotOf>
+void SwapRemove(std::vector<T*>& list, T& item, SlotOf slotOf) {
+    const size_t at = slotOf(item);
+    T* last = list.back();
+    list[at] = last;
+    slotOf(*last) = at;
+    list.pop_back();
+}
+
+}  // namespace
 
 void Physics::Unregister(Collider& c) {
     if (!c.state_ || !c.state_->registered) return;
@@ -103,7 +119,7 @@ void Physics::Unregister(Collider& c) {
     s.registered = false;
     s.keyValid = false;
     s.carrier = nullptr;
-    std::erase(colliders_, &c);
+    SwapRemove(colliders_, c, [](Collider& x) -> size_t& { return x.state_->slot; });
     DropPairsOf(c);
     structureDirty_ = true;
 }
@@ -113,6 +129,7 @@ void Physics::Register(RigidBody& b) {
     if (s.registered) return;
     s.registered = true;
     s.needsRebuild = true;
+    s.slot = bodies_.size();
     bodies_.push_back(&b);
     structureDirty_ = true;
 }
@@ -125,14 +142,14 @@ void Physics::Unregister(RigidBody& b) {
     s.shape.reset();
     for (Collider* c : s.colliders)
         c->state_->body = nullptr;
-    for (Collider* c : colliders_)
-        if (c->state_->carrier == &b) c->state_->carrier = nullptr;
+    // Colliders that this body carried (triggers under it) get their carrier anew when the
+    // structure is resolved, before anything reads it again.
     s.colliders.clear();
     s.registered = false;
     s.needsRebuild = true;
     // A body that comes back starts at rest.
     s.velocity = s.angularVelocity = s.pendingForce = s.pendingImpulse = glm::vec3(0.0f);
-    std::erase(bodies_, &b);
+    SwapRemove(bodies_, b, [](RigidBody& x) -> size_t& { return x.State().slot; });
     structureDirty_ = true;
 }
 
@@ -253,14 +270,60 @@ void Physics::MakeStandalone(Collider& c) {
     s.poseValid = true;
     impl_->world.addCollisionObject(object.get(), group, mask);
     s.object = std::move(object);
+    s.solidStatic = !s.character && !s.trigger;
+    if (s.solidStatic) TellStaticListeners(c);
 }
 
 void Physics::RemoveStandalone(Collider& c) {
     ColliderState& s = *c.state_;
     if (!s.object) return;
+    if (s.solidStatic) TellStaticListeners(c);
+    s.solidStatic = false;
     impl_->world.removeCollisionObject(s.object.get());
     s.object.reset();
     s.poseValid = false;
+}
+
+void Physics::TellStaticListeners(const Collider& c) {
+    if (staticListeners_.empty()) return;
+    const btCollisionObject& o = *c.state_->object;
+    btVector3 min, max;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    for (StaticColliderListener* l : staticListeners_)
+        l->OnStaticColliderChanged(c, ToGlm(min), ToGlm(max));
+}
+
+void Physics::AddStaticListener(StaticColliderListener& listener) {
+    if (std::find(staticListeners_.begin(), staticListeners_.end(), &listener) ==
+        staticListeners_.end())
+        staticListeners_.push_back(&listener);
+}
+
+void Physics::RemoveStaticListener(StaticColliderListener& listener) {
+    std::erase(staticListeners_, &listener);
+}
+
+namespace {
+
+struct StaticOverlap : btBroadphaseAabbCallback {
+    std::vector<Collider*>& out;
+    explicit StaticOverlap(std::vector<Collider*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != kOwnerCollider) return true;
+        out.push_back(static_cast<Collider*>(o->getUserPointer()));
+        return true;
+    }
+};
+
+}  // namespace
+
+void Physics::OverlapStaticColliders(const glm::vec3& min, const glm::vec3& max,
+                                     std::vector<Collider*>& out) const {
+    out.clear();
+    StaticOverlap overlap(out);
+    impl_->broadphase.aabbTest(ToBt(min), ToBt(max), overlap);
+    std::erase_if(out, [](const Collider* c) { return !c->state_->solidStatic; });
 }
 
 void Physics::RemoveBodyFromWorld(RigidBody& b) {
@@ -345,8 +408,10 @@ void Physics::SyncPoses() {
         if (!s.object) continue;
         const Pose pose = ColliderPose(*c, c->FollowsRotation());
         if (s.poseValid && pose.position == s.lastPos && pose.rotation == s.lastRot) continue;
+        if (s.solidStatic) TellStaticListeners(*c);  // where it was
         s.object->setWorldTransform(ToBt(pose));
         impl_->world.updateSingleAabb(s.object.get());
+        if (s.solidStatic) TellStaticListeners(*c);  // where it is
         s.lastPos = pose.position;
         s.lastRot = pose.rotation;
         s.poseValid = true;

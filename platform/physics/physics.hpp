@@ -25,6 +25,12 @@
 //   OnTriggerEnter again. (A door volume that switches its trigger off and on sees a character
 //   standing in it enter again.)
 //
+// Static geometry: listeners (StaticColliderListener) hear of every static solid collider that
+// joins, leaves, moves or changes shape; OverlapStaticColliders finds the static solid colliders
+// in a box. The navigation mesh is built and kept up to date this way.
+//
+// Joining and leaving cost the same however many colliders the world holds.
+//
 // Casts: Raycast and Linecast report the nearest hit whose object's layer is in `layerMask`
 // (default: every layer but 2, "Ignore Raycast") and skip triggers unless `hitTriggers`. A cast
 // that starts inside a collider does not hit that collider. Casts first bring every collider to
@@ -38,6 +44,7 @@
 #include "platform/core/service.hpp"
 #include "platform/physics/layers.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/static_collider_listener.hpp"
 #include "platform/render/ray.hpp"
 
 namespace engine {
@@ -81,6 +88,15 @@ class Physics : public Service {
     // Brings every collider and body to its object's current pose now (casts do this too).
     void SyncTransforms();
 
+    // The static solid colliders (no rigid body at or above them, not triggers, not character
+    // controllers) whose bounds overlap the box from `min` to `max`, as of the last sync, in no
+    // particular order. `out` is cleared first.
+    void OverlapStaticColliders(const glm::vec3& min, const glm::vec3& max,
+                                std::vector<Collider*>& out) const;
+    // Listeners are told of changes to the static solid colliders (static_collider_listener.hpp).
+    void AddStaticListener(StaticColliderListener& listener);
+    void RemoveStaticListener(StaticColliderListener& listener);
+
     // For tests and tools.
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
@@ -109,6 +125,7 @@ class Physics : public Service {
     void RemoveBodyFromWorld(RigidBody& b);
     void MakeStandalone(Collider& c);
     void RemoveStandalone(Collider& c);
+    void TellStaticListeners(const Collider& c);
     void SyncShapes();
     void SyncPoses();
     void ApplyBodyValues(float dt);
@@ -133,6 +150,7 @@ class Physics : public Service {
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
+    std::vector<StaticColliderListener*> staticListeners_;
     std::vector<Pair> pairs_;  // trigger pairs touching after the last step, sorted
     uint64_t nextSerial_ = 1;
     bool structureDirty_ = false;

@@ -10,6 +10,23 @@
 // StopAllRoutines; disabling the component alone does not stop it. Stopping destroys the frame
 // (and any routine it is awaiting), which runs the destructors of its locals. A Routine that was
 // never started destroys its frame when it goes out of scope. Frames come from a pool.
+//
+// What a routine may keep across a wait: a routine stops with its owner's object, so `this` and
+// references into the owner's own fields stay good. Anything else (another object, a component
+// of another object, an image it fades, a card it shows) can be destroyed while the routine
+// waits, so the routine keeps it as a Ref<T> and checks it after every wait; a plain pointer or
+// reference to it would point at freed memory on the next step:
+//
+//     Routine Fill(Ref<Image> image) {
+//         for (int i = 1; i <= 10; ++i) {
+//             co_await Wait(0.05);
+//             if (!image) co_return;  // destroyed while we waited
+//             image->SetFillAmount(i / 10.0f);
+//         }
+//     }
+//
+// Everything a routine throws ends it and is logged when it ends ("... in routine of <object>
+// <type>"); a WaitUntil condition that throws ends its routine the same way.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

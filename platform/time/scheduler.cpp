@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.hpp"
-#include "platform/core/log.hpp"
+#include "platform/core/containment.hpp"
 #include "platform/core/scene_object.hpp"
 
 namespace engine {
@@ -14,7 +14,14 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
-Scheduler::Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+namespace {
+std::string OwnerText(const Component* owner) {
+    return owner ? owner->Object().Path() + " " + owner->TypeName() : std::string("engine");
+}
+}  // namespace
+
+Scheduler::Scheduler(const Time& time, Containment& containment)
+    : time_(time), containment_(containment) {}
 
 Scheduler::~Scheduler() {
     for (uint32_t i = 0; i < tasks_.size(); ++i)
@@ -43,6 +50,7 @@ RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
     ++running_;
     if (owner) owner->routines_.push_back(slot);
     const RoutineHandle handle{slot, t.generation};
+    Containment::Scope running(containment_);
     Resume(slot);
     return handle;
 }
@@ -65,6 +73,7 @@ void Scheduler::Stop(RoutineHandle h) {
 }
 
 void Scheduler::StopAllOf(Component& owner) {
+    if (owner.routines_.empty()) return;
     const std::vector<uint32_t> slots = owner.routines_;
     for (uint32_t slot : slots)
         Stop({slot, tasks_[slot].generation});
@@ -82,7 +91,10 @@ void Scheduler::Finish(uint32_t slot) {
     t.owner = nullptr;
     if (++t.generation == 0) t.generation = 1;
     // Destroying the frame runs the destructors of its locals, which may stop or start routines.
-    root.destroy();
+    {
+        Containment::Scope running(containment_);
+        root.destroy();
+    }
     Task& again = tasks_[slot];
     again.nextFree = freeHead_;
     freeHead_ = slot;
@@ -90,22 +102,15 @@ void Scheduler::Finish(uint32_t slot) {
 }
 
 void Scheduler::ReportException(const Task& t, std::exception_ptr e) {
-    std::string where = t.owner ? t.owner->Object().Path() + " " + t.owner->TypeName() : "engine";
-    try {
-        std::rethrow_exception(e);
-    } catch (const MissingReference& m) {
-        log_.Error("MissingReference in routine of {}: {}", where, m.what());
-    } catch (const std::exception& x) {
-        log_.Error("exception in routine of {}: {}", where, x.what());
-    } catch (...) {
-        log_.Error("unknown exception in routine of {}", where);
-    }
+    containment_.Report("routine of " + OwnerText(t.owner), e);
 }
 
 void Scheduler::Resume(uint32_t slot) {
     Task& t = tasks_[slot];
     t.kind = WaitKind::None;
     ++t.resuming;
+    // A routine keeps what it throws in its frame (reported when the routine ends), so a step
+    // needs no catch. Every caller holds a Containment::Scope, so nothing is released under it.
     t.leaf.resume();
     Task& after = tasks_[slot];
     --after.resuming;
@@ -192,23 +197,25 @@ void Scheduler::RunList(std::vector<ListEntry>& list, std::vector<ListEntry>& sc
 }
 
 void Scheduler::RunDue() {
+    Containment::Scope running(containment_);
     RunQueue(timed_, time_.time);
     RunQueue(realtime_, time_.unscaledTime);
     RunList(nextFrame_, scratch_);
     // Polled waits: checked once per frame, from the frame after they began.
-    std::vector<ListEntry> polls;
-    std::swap(polls, polls_);
-    for (const ListEntry& e : polls) {
+    pollScratch_.clear();
+    std::swap(polls_, pollScratch_);
+    for (const ListEntry& e : pollScratch_) {
         if (!Current(e.task, e.stamp)) continue;
         // Copied out: the condition may start routines, which can move the task table.
         const auto poll = tasks_[e.task].poll;
         void* const data = tasks_[e.task].pollData;
         bool ready = false;
         if (e.frame < time_.frameCount) {
-            try {
-                ready = poll(data);
-            } catch (const std::exception& x) {
-                log_.Error("exception in wait condition: {}", x.what());
+            const Component* owner = tasks_[e.task].owner;
+            const bool ok = containment_.Catch(
+                [&] { return "wait condition of routine of " + OwnerText(owner); },
+                [&] { ready = poll(data); });
+            if (!ok) {  // a condition that throws ends its routine
                 Stop({e.task, tasks_[e.task].generation});
                 continue;
             }
@@ -218,72 +225,76 @@ void Scheduler::RunDue() {
         else
             polls_.push_back(e);
     }
+    pollScratch_.clear();
 }
 
 void Scheduler::RunEndOfFrame() {
-    scratch_.clear();
-    std::swap(endOfFrame_, scratch_);
-    std::vector<ListEntry> due;
-    std::swap(due, scratch_);
-    for (const ListEntry& e : due)
+    Containment::Scope running(containment_);
+    endScratch_.clear();
+    std::swap(endOfFrame_, endScratch_);
+    for (const ListEntry& e : endScratch_)
         if (Current(e.task, e.stamp)) Resume(e.task);
+    endScratch_.clear();
 }
 
 // --- delayed calls ------------------------------------------------------------------------------
 
 void Scheduler::Invoke(Component* owner, std::string name, double delay, double repeat,
                        std::function<void()> fn) {
-    calls_.push_back({owner, std::move(name), time_.time + std::max(0.0, delay),
-                      std::max(0.0, repeat), callOrder_++, std::move(fn)});
+    calls_.push_back(std::make_unique<DelayedCall>(
+        DelayedCall{owner, std::move(name), time_.time + std::max(0.0, delay),
+                    std::max(0.0, repeat), callOrder_++, time_.frameCount, std::move(fn)}));
+    if (owner) ++owner->invokes_;
 }
 
-void Scheduler::CancelInvoke(const Component* owner, std::string_view name) {
+void Scheduler::Cancel(DelayedCall& call) {
+    if (call.cancelled) return;
+    call.cancelled = true;
+    callsEnded_ = true;
+    if (call.owner) --call.owner->invokes_;
+}
+
+void Scheduler::CancelInvoke(Component* owner, std::string_view name) {
+    if (owner && owner->invokes_ == 0) return;
     for (auto& c : calls_)
-        if (c.owner == owner && (name.empty() || c.name == name)) c.cancelled = true;
+        if (c->owner == owner && (name.empty() || c->name == name)) Cancel(*c);
 }
 
 bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
-        return !c.cancelled && c.owner == owner && (name.empty() || c.name == name);
+    if (owner && owner->invokes_ == 0) return false;
+    return std::any_of(calls_.begin(), calls_.end(), [&](const auto& c) {
+        return !c->cancelled && c->owner == owner && (name.empty() || c->name == name);
     });
 }
 
-void Scheduler::DropInvokesOf(const Component* owner) {
+void Scheduler::DropInvokesOf(Component* owner) {
     CancelInvoke(owner, {});
 }
 
 void Scheduler::RunDelayedCalls() {
     const double now = time_.time;
-    std::vector<std::pair<double, size_t>> due;
-    for (size_t i = 0; i < calls_.size(); ++i)
-        if (!calls_[i].cancelled && calls_[i].due <= now + kEpsilon)
-            due.push_back({calls_[i].due, i});
-    if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [&](auto& a, auto& b) {
-        return a.first != b.first ? a.first < b.first
-                                  : calls_[a.second].order < calls_[b.second].order;
+    dueCalls_.clear();
+    for (auto& c : calls_)
+        if (!c->cancelled && c->frame < time_.frameCount && c->due <= now + kEpsilon)
+            dueCalls_.push_back(c.get());
+    std::sort(dueCalls_.begin(), dueCalls_.end(), [](const DelayedCall* a, const DelayedCall* b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
     });
-    for (auto& [when, index] : due) {
-        if (calls_[index].cancelled) continue;  // cancelled by an earlier call this frame
-        std::function<void()> fn;
-        if (calls_[index].repeat > 0) {
-            fn = calls_[index].fn;
-            calls_[index].due += calls_[index].repeat;
-        } else {
-            fn = std::move(calls_[index].fn);
-            calls_[index].cancelled = true;
-        }
-        Component* owner = calls_[index].owner;
-        const std::string name = calls_[index].name;
-        try {
-            fn();
-        } catch (const std::exception& x) {
-            log_.Error("exception in delayed call '{}' of {}: {}", name,
-                       owner ? owner->Object().Path() + " " + owner->TypeName() : "engine",
-                       x.what());
-        }
+    for (DelayedCall* call : dueCalls_) {
+        if (call->cancelled) continue;  // cancelled by an earlier call this frame
+        if (call->repeat > 0)
+            call->due += call->repeat;
+        else
+            Cancel(*call);  // ends with this run; the function lives until the phase ends
+        containment_.Run(
+            [&] { return "delayed call '" + call->name + "' of " + OwnerText(call->owner); },
+            [&] { call->fn(); });
     }
-    std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
+    dueCalls_.clear();
+    if (callsEnded_) {
+        callsEnded_ = false;
+        std::erase_if(calls_, [](const auto& c) { return c->cancelled; });
+    }
 }
 
 }  // namespace engine

@@ -3,6 +3,12 @@
 // Routines wait in one of: a game-time list, a real-time list, the next-frame list, the
 // end-of-frame list or the poll list. Entries are stamped, so stopping a routine simply makes its
 // entries stale; a routine resumed by the scheduler may stop or start any other routine.
+// Every routine step, wait condition and delayed call runs inside the World's Containment.
+//
+// Delayed calls run in the delayed-call phase of the frame, in order of their due time. A call
+// runs at the earliest in the frame after the one that made it, so a delay of zero means the next
+// frame, as it does for a routine's Wait(0). A repeating call runs at most once per frame: one
+// whose period is shorter than a frame runs once in every frame.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -10,17 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "platform/time/routine.hpp"
 #include "platform/time/time.hpp"
 
 namespace engine {
 
 class Component;
-class Log;
+class Containment;
 
 class Scheduler {
   public:
-    Scheduler(const Time& time, Log& log);
+    Scheduler(const Time& time, Containment& containment);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -40,9 +48,9 @@ class Scheduler {
     // Delayed calls by name (game time).
     void Invoke(Component* owner, std::string name, double delay, double repeat,
                 std::function<void()> fn);
-    void CancelInvoke(const Component* owner, std::string_view name);  // empty name: all
+    void CancelInvoke(Component* owner, std::string_view name);  // empty name: all
     bool IsInvoking(const Component* owner, std::string_view name) const;
-    void DropInvokesOf(const Component* owner);
+    void DropInvokesOf(Component* owner);
 
     // Called by the awaitables.
     void WaitTimed(uint32_t task, double seconds, bool realtime);
@@ -94,6 +102,7 @@ class Scheduler {
         double due;
         double repeat;  // 0: once
         uint64_t order;
+        int frame;  // the frame that made it; it runs in a later one
         std::function<void()> fn;
         bool cancelled = false;
     };
@@ -105,17 +114,22 @@ class Scheduler {
     void RunQueue(TimedQueue& queue, double now);
     void RunList(std::vector<ListEntry>& list, std::vector<ListEntry>& scratch);
     void ReportException(const Task& t, std::exception_ptr e);
+    void Cancel(DelayedCall& call);
 
     const Time& time_;
-    Log& log_;
+    Containment& containment_;
     std::vector<Task> tasks_;  // by slot; may move when a routine starts, so index, don't hold
     uint32_t freeHead_ = UINT32_MAX;
     size_t running_ = 0;
     uint64_t nextStamp_ = 1;
     TimedQueue timed_;
     TimedQueue realtime_;
-    std::vector<ListEntry> nextFrame_, endOfFrame_, polls_, scratch_;
-    std::vector<DelayedCall> calls_;
+    std::vector<ListEntry> nextFrame_, endOfFrame_, polls_, scratch_, pollScratch_, endScratch_;
+    // Calls stay where they are while one runs (it may schedule more); ended ones are dropped at
+    // the end of the delayed-call phase.
+    std::vector<std::unique_ptr<DelayedCall>> calls_;
+    std::vector<DelayedCall*> dueCalls_;
+    bool callsEnded_ = false;
     uint64_t callOrder_ = 0;
 };
 

@@ -188,13 +188,8 @@ void Tweens::KillRecord(uint32_t slot) {
     ++r.generation;
     if (r.generation == 0) r.generation = 1;
     dirty_ = true;
-    if (r.callbacks & Bit(CallbackSlot::Kill)) {
-        try {
-            Cold(slot).onKill();
-        } catch (...) {
-            ReportException("OnKill");
-        }
-    }
+    if (r.callbacks & Bit(CallbackSlot::Kill))
+        world_.GetContainment().Run("tween OnKill", [&] { Cold(slot).onKill(); });
     for (uint32_t c = Cold(slot).firstChild; c != kNone; c = Cold(c).next)
         KillRecord(c);
 }
@@ -258,25 +253,10 @@ bool Tweens::Matches(uint32_t slot, const EngineObject& target, bool isObject) c
     return SameId(r.target, id);
 }
 
-void Tweens::ReportException(const char* where) {
-    try {
-        throw;
-    } catch (const MissingReference& m) {
-        world_.GetLog().Error("MissingReference in tween {}: {}", where, m.what());
-    } catch (const std::exception& e) {
-        world_.GetLog().Error("exception in tween {}: {}", where, e.what());
-    } catch (...) {
-        world_.GetLog().Error("unknown exception in tween {}", where);
-    }
-}
-
 // Runs f; an exception is logged and kills the tween. True when the tween is still alive.
 template <class F>
 bool Tweens::Guarded(uint32_t slot, uint32_t generation, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        ReportException("callback");
+    if (!world_.GetContainment().Run("tween callback", std::forward<F>(f))) {
         if (Alive(slot, generation)) KillRecord(slot);
         return false;
     }

@@ -286,7 +286,6 @@ class Tweens : public Service {
     double Span(uint32_t slot) const;
     void AddToSequence(TweenHandle sequence, TweenHandle tween, int where, float at);
     void CompleteRecord(uint32_t slot);
-    void ReportException(const char* where);
 
     static constexpr uint32_t kChunkBits = 10;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;

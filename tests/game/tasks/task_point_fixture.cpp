@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "game/characters/player_move.hpp"
 #include "game/cutscenes/chat_box.hpp"
@@ -322,13 +323,13 @@ void ExpectFlips(const std::vector<TaskPointTest::Flips>& got, const std::string
     for (size_t i = 0; same && i < want.size(); ++i)
         same = std::abs(it->times[i] - want[i]) <= kTolerance;
     if (same) return;
-    std::string g, w;
-    for (double t : it->times)
-        g += " " + std::to_string(t);
-    for (double t : want)
-        w += " " + std::to_string(t);
-    ADD_FAILURE() << name << " changed at" << (g.empty() ? " (never)" : g) << "; expected"
-                  << (w.empty() ? " (never)" : w);
+    auto list = [](const std::vector<double>& times) {
+        std::ostringstream out;
+        for (double t : times)
+            out << ' ' << t;
+        return times.empty() ? std::string(" (never)") : out.str();
+    };
+    ADD_FAILURE() << name << " changed at" << list(it->times) << "; expected" << list(want);
 }
 
 }  // namespace tasks_test

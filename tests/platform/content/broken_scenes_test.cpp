@@ -89,6 +89,8 @@ const Broken kBroken[] = {
     {"empty name in a path", Zoo(R"({"other": "//T"})"), "empty object name", kF + "/other"},
     {"the templates folder itself", Zoo(R"({"other": "/[Templates]"})"), "templates folder itself",
      kF + "/other"},
+    {"a template that is neither here nor shared", Zoo(R"({"target": "/[Templates]/Gem"})"),
+     "'/[Templates]' has no child 'Gem'", kF + "/target", "/A", "FieldZoo", "target"},
     {"ambiguous path",
      R"({"objects": [{"name": "T"}, {"name": "T"},
         {"name": "A", "components": [{"type": "FieldZoo", "fields": {"other": "/T"}}]}]})",

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,3 +165,188 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 }  // namespace
+
+// --- changes made by hooks -----------------------------------------------------------------------
+
+struct Unparenter : Component {
+    Ref<SceneObject> camera;
+    bool inDestroy = false;
+    void Unparent() {
+        if (camera) camera->SetParent(nullptr);
+    }
+    void OnDisable() override {
+        if (!inDestroy) Unparent();
+    }
+    void OnDestroy() override {
+        if (inDestroy) Unparent();
+    }
+};
+
+TEST_F(Lifecycle, ACameraUnparentedWhileItsSceneGoesSurvivesUnlessItWasDestroyedFirst) {
+    struct Case {
+        const char* name;
+        bool inDestroy;
+        bool cameraFirst;  // the camera is destroyed before its sibling that unparents it
+        bool survives;
+    };
+    for (const Case c : {Case{"in OnDisable, camera first", false, true, true},
+                         Case{"in OnDisable, camera last", false, false, true},
+                         Case{"in OnDestroy, camera last", true, false, true},
+                         Case{"in OnDestroy, camera first", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        world.BeginBatch();
+        SceneObject& player = world.CreateObject("Player");
+        SceneObject* camera = nullptr;
+        if (c.cameraFirst) camera = &world.CreateObject("Camera", &player);
+        auto* u = world.CreateObject("Controller", &player).AddComponent<Unparenter>();
+        if (!c.cameraFirst) camera = &world.CreateObject("Camera", &player);
+        camera->AddComponent<Recorder>()->id = "cam";
+        u->camera = camera;
+        u->inDestroy = c.inDestroy;
+        world.EndBatch();
+        const Ref<SceneObject> cam = camera;
+        Step();
+        Take();
+
+        world.UnloadSceneObjects();
+        EXPECT_EQ(bool(cam), c.survives);
+        if (c.survives) {
+            EXPECT_EQ(world.FindByPath("/Camera"), cam.Get());
+            EXPECT_TRUE(cam->ActiveInHierarchy());
+            EXPECT_TRUE(cam->GetComponent<Recorder>()->IsActiveAndEnabled());
+            Step();
+            const Events e = Take();
+            EXPECT_EQ(std::count(e.begin(), e.end(), "cam:destroy"), 0);
+            EXPECT_EQ(std::count(e.begin(), e.end(), "cam:update"), 1) << "it goes on living";
+            world.Destroy(*cam);
+            Step();
+        } else {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "/Player/Camera not moved"));
+            EXPECT_EQ(world.FindByName("Camera", true), nullptr);
+        }
+        Take();
+        EXPECT_TRUE(world.Roots().empty());
+    }
+}
+
+struct Spawner : Component {
+    static inline Ref<SceneObject> made;
+    void OnDestroy() override {
+        SceneObject& child = GetWorld().CreateObject("Late", &Object());
+        child.AddComponent<Recorder>()->id = "late";
+        made = &child;
+    }
+};
+
+TEST_F(Lifecycle, AChildMadeUnderAnObjectBeingDestroyedIsRefusedAndNeverRuns) {
+    SceneObject& parent = world.CreateObject("Parent");
+    world.CreateObject("Child", &parent).AddComponent<Spawner>();
+    Step();
+    Take();
+    world.Destroy(parent);
+    Step();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "object 'Late' not made under /Parent/Child: that object is being "
+                             "destroyed"));
+    EXPECT_TRUE(Take().empty()) << "no hook of the refused child runs";
+    EXPECT_FALSE(Spawner::made) << "it went with its parent";
+    EXPECT_TRUE(world.Roots().empty());
+}
+
+struct SelfDeactivator : Component {
+    void OnEnable() override { Object().SetActive(false); }
+};
+
+TEST_F(Lifecycle, AnObjectThatDeactivatesItselfWhenActivatedLeavesItsChildrenUntouched) {
+    SceneObject& panel = world.CreateObject("Panel");
+    panel.SetActive(false);
+    panel.AddComponent<SelfDeactivator>();
+    Add(world.CreateObject("Card", &panel), "card");
+    panel.SetActive(true);
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_TRUE(Take().empty()) << "the child never became active";
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+struct Toggler : Component {
+    std::vector<Component*> targets;
+    void Update() override {
+        for (Component* t : targets) {
+            t->SetEnabled(false);
+            t->SetEnabled(true);
+        }
+    }
+};
+
+TEST_F(Lifecycle, AComponentSwitchedOffAndOnDuringTheUpdatePassIsUpdatedOnce) {
+    SceneObject& o = world.CreateObject("O");
+    Recorder& before = Add(o, "before");
+    auto* toggler = o.AddComponent<Toggler>();
+    Recorder& after = Add(o, "after");
+    toggler->targets = {&before, &after, toggler};
+    Step();
+    Take();
+    Step();
+    const Events e = Take();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "before:update"), 1);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "after:update"), 1);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "before:late"), 1);
+}
+
+TEST_F(Lifecycle, ComponentsRemovedTogetherLeaveTheRestInOrder) {
+    SceneObject& o = world.CreateObject("Rig");
+    std::vector<Ref<Recorder>> all;
+    for (int i = 0; i < 1000; ++i)
+        all.push_back(o.AddComponent<Recorder>());
+    for (int i = 0; i < 1000; ++i)
+        if (i % 3 != 0) world.Destroy(*all[i]);
+    Step();
+    ASSERT_EQ(o.Components().size(), 334u);
+    for (size_t k = 0; k < o.Components().size(); ++k)
+        EXPECT_EQ(o.Components()[k].get(), all[k * 3].Get());
+    EXPECT_FALSE(all[1]);
+
+    // Siblings the same way, and a tree too deep to free by recursion.
+    SceneObject& parent = world.CreateObject("Parent");
+    std::vector<Ref<SceneObject>> kids;
+    for (int i = 0; i < 1000; ++i)
+        kids.push_back(&world.CreateObject("Kid", &parent));
+    for (int i = 0; i < 1000; i += 2)
+        world.Destroy(*kids[i]);
+    SceneObject* deep = &world.CreateObject("Deep");
+    const Ref<SceneObject> top = deep;
+    for (int i = 0; i < 100000; ++i)
+        deep = &world.CreateObject("Level", deep);
+    world.Destroy(*top);
+    Step();
+    ASSERT_EQ(parent.ChildCount(), 500u);
+    for (size_t k = 0; k < parent.ChildCount(); ++k)
+        EXPECT_EQ(parent.Child(k), kids[k * 2 + 1].Get());
+    EXPECT_FALSE(top);
+    EXPECT_EQ(world.Roots().size(), 2u);
+}
+
+struct LateCaller : Component {
+    Component* other = nullptr;  // destroyed in the same frame, before this one
+    int* calls = nullptr;
+    void OnDestroy() override {
+        other->Invoke("Later", 0.0f, [c = calls] { ++*c; });
+    }
+};
+
+TEST_F(Lifecycle, ADelayedCallOnAnAlreadyDestroyedComponentIsNotMade) {
+    int calls = 0;
+    SceneObject& first = world.CreateObject("First");
+    Recorder& gone = Add(first, "gone");
+    SceneObject& second = world.CreateObject("Second");
+    auto* caller = second.AddComponent<LateCaller>();
+    caller->other = &gone;
+    caller->calls = &calls;
+    world.Destroy(first);
+    world.Destroy(second);
+    Step(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "delayed call 'Later' not made: /First Recorder is destroyed"));
+}

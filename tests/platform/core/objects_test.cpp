@@ -87,6 +87,16 @@ TEST_F(Objects, CloneCopiesTheTreeAndRemapsReferencesInsideIt) {
     EXPECT_EQ(w->childDoor.Get(), door) << "the source is untouched";
 }
 
+TEST_F(Objects, ACloneUnderItsOwnSourceCopiesTheSourceAsItWas) {
+    SceneObject& shelf = world.CreateObject("Shelf");
+    world.CreateObject("Book", &world.CreateObject("Row", &shelf));
+    SceneObject& copy = world.Clone(shelf, &shelf);
+    EXPECT_EQ(copy.Path(), "/Shelf/Shelf");
+    ASSERT_EQ(copy.ChildCount(), 1u);
+    EXPECT_NE(copy.Find("Row/Book"), nullptr);
+    EXPECT_EQ(shelf.ChildCount(), 2u);
+}
+
 TEST_F(Objects, FindByNamePathAndTag) {
     SceneObject& canvas = world.CreateObject("Canvas");
     SceneObject& win = world.CreateObject("Win", &canvas);
@@ -144,6 +154,51 @@ TEST_F(Objects, SeededRandomRepeats) {
         b.Value();
     }
     EXPECT_TRUE(differs);
+}
+
+struct Lamp : Component {};
+struct DeskLamp : Lamp {};
+
+TEST_F(Objects, FindComponentSearchesTheTreeInOrderSkippingInactiveAndDestroyedObjects) {
+    SceneObject& room = world.CreateObject("Room");
+    SceneObject& shelf = world.CreateObject("Shelf", &room);
+    shelf.SetActive(false);
+    Lamp* hidden = world.CreateObject("Hidden", &shelf).AddComponent<Lamp>();
+    Lamp* off = room.AddComponent<DeskLamp>();
+    off->SetEnabled(false);
+    SceneObject& hall = world.CreateObject("Hall");
+    Lamp* hallLamp = hall.AddComponent<Lamp>();
+    SceneObject& gone = world.CreateObject("Gone");
+    gone.AddComponent<Lamp>();
+    world.Destroy(gone);
+
+    EXPECT_EQ(world.FindComponent<Lamp>(), off) << "tree order; disabled components count";
+    EXPECT_EQ(world.FindComponent<DeskLamp>(), off);
+    EXPECT_EQ(world.FindComponents<Lamp>(), (std::vector<Lamp*>{off, hallLamp}));
+    EXPECT_EQ(world.FindComponents<Lamp>(true), (std::vector<Lamp*>{off, hidden, hallLamp}));
+    EXPECT_EQ(world.FindComponent<Door>(), nullptr);
+    room.SetActive(false);
+    EXPECT_EQ(world.FindComponent<Lamp>(), hallLamp);
+    EXPECT_EQ(world.FindComponent<Lamp>(true), off);
+}
+
+namespace alpha {
+struct Gizmo : Component {};
+}  // namespace alpha
+namespace beta {
+struct Gizmo : Component {};
+}  // namespace beta
+
+TEST(TypeRegistryNames, ASecondTypeUnderATakenNameIsRefusedNamingBoth) {
+    TypeRegistry registry;
+    EXPECT_EQ(registry.Add(&TypeOf<alpha::Gizmo>()), "");
+    EXPECT_EQ(registry.Add(&TypeOf<alpha::Gizmo>()), "") << "the same type again is no conflict";
+    const std::string error = registry.Add(&TypeOf<beta::Gizmo>());
+    EXPECT_NE(error.find("beta::Gizmo not registered"), std::string::npos) << error;
+    EXPECT_NE(error.find("taken by (anonymous namespace)::alpha::Gizmo"), std::string::npos)
+        << error;
+    EXPECT_EQ(registry.Find("Gizmo"), &TypeOf<alpha::Gizmo>()) << "the first one stays";
+    EXPECT_EQ(registry.Errors(), (std::vector<std::string>{error}));
 }
 
 TEST(LogSwitch, TheSwitchTurnsTheLogOff) {

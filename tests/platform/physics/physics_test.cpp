@@ -1,5 +1,6 @@
 // The physics world: triggers set off by characters and thrown bodies, casts, and the character
 // mover against walls, floors and steps.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,111 @@ TEST_F(PhysicsTest, ThrownBallEntersTheHoopTrigger) {
     StepFor(0.3);
     EXPECT_EQ(hoopLog->Events(), (std::vector<std::string>{"enter Ball", "exit Ball"}));
     EXPECT_LT(ball.GetTransform().Position().y, 2.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes down what static geometry listeners are told: the object's name and the box's middle.
+struct StaticLog : engine::StaticColliderListener {
+    std::vector<std::pair<std::string, glm::vec3>> told;
+    void OnStaticColliderChanged(const Collider& c, const glm::vec3& min,
+                                 const glm::vec3& max) override {
+        told.push_back({c.Object().Name(), (min + max) * 0.5f});
+    }
+};
+
+TEST_F(PhysicsTest, CollidersAndBodiesLeavingInAnyOrderLeaveTheRestInTheWorld) {
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 6; ++i)
+        boxes.push_back(&Box("Box" + std::to_string(i), {2.0f * i, 0, 0}, {1, 1, 1}));
+    std::vector<RigidBody*> balls;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& ball = world.CreateObject("Ball");
+        ball.GetTransform().SetPosition({2.0f * i, 0, 10});
+        ball.AddComponent<engine::SphereCollider>();
+        balls.push_back(ball.AddComponent<RigidBody>());
+    }
+    Step();
+    boxes[1]->GetComponent<BoxCollider>()->SetEnabled(false);
+    world.Destroy(*boxes[0]);
+    boxes[3]->SetActive(false);
+    balls[0]->SetEnabled(false);
+    Step();
+    EXPECT_EQ(physics.ColliderCount(), 6u);
+    EXPECT_EQ(physics.BodyCount(), 2u);
+
+    auto hitAt = [&](int i) {
+        engine::RaycastHit hit;
+        return physics.Raycast({2.0f * i, 5, 0}, {0, -1, 0}, 10, hit) &&
+               hit.object->Name() == "Box" + std::to_string(i);
+    };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(hitAt(i), i == 2 || i == 4 || i == 5) << "box " << i;
+    boxes[1]->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(hitAt(1));
+    // The bodies left in the world still fall; the one switched off stays where it was.
+    StepFor(0.5);
+    EXPECT_LT(balls[1]->GetTransform().Position().y, -0.5f);
+    EXPECT_LT(balls[2]->GetTransform().Position().y, -0.5f);
+    EXPECT_FLOAT_EQ(balls[0]->GetTransform().Position().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, StaticGeometryListenersHearOfStaticSolidCollidersOnly) {
+    StaticLog listener;
+    physics.AddStaticListener(listener);
+    SceneObject& wall = Box("Wall", {1, 1, 0}, {2, 2, 2});
+    Box("Volume", {5, 1, 0}, {2, 2, 2}, true);
+    Box("Crate", {9, 1, 0}, {1, 1, 1}).AddComponent<RigidBody>();
+    Character({12, 0, 0});
+    physics.SyncTransforms();
+    ASSERT_EQ(listener.told.size(), 1u);
+    EXPECT_EQ(listener.told[0].first, "Wall");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<float> middles;  // x of each box told, in order
+    };
+    auto* box = wall.GetComponent<BoxCollider>();
+    const Case cases[] = {
+        {"moved: where it was and where it is",
+         [&] {
+             wall.GetTransform().SetPosition({3, 1, 0});
+         },
+         {1, 3}},
+        {"grown: the old box and the new one",
+         [&] {
+             box->size = {4, 2, 2};
+         },
+         {3, 3}},
+        {"made a trigger: it leaves", [&] { box->isTrigger = true; }, {3}},
+        {"solid again: it joins", [&] { box->isTrigger = false; }, {3}},
+        {"given a body: it leaves", [&] { wall.AddComponent<RigidBody>(); }, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        listener.told.clear();
+        c.change();
+        physics.SyncTransforms();
+        ASSERT_EQ(listener.told.size(), c.middles.size());
+        for (size_t i = 0; i < c.middles.size(); ++i)
+            EXPECT_NEAR(listener.told[i].second.x, c.middles[i], 1e-3f);
+    }
+
+    // The overlap query sees the same colliders: none now, the wall once it is static again.
+    std::vector<Collider*> found;
+    physics.OverlapStaticColliders(glm::vec3(-100), glm::vec3(100), found);
+    EXPECT_TRUE(found.empty());
+    wall.GetComponent<RigidBody>()->SetEnabled(false);
+    physics.SyncTransforms();
+    physics.OverlapStaticColliders(glm::vec3(-100), glm::vec3(100), found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], box);
+    physics.OverlapStaticColliders(glm::vec3(-100), glm::vec3(0.5f), found);
+    EXPECT_TRUE(found.empty());
+    physics.RemoveStaticListener(listener);
 }
 
 }  // namespace

@@ -219,3 +219,35 @@ TEST_F(Routines, SteadyWaitsReuseFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Scheduling : Component {
+    std::vector<int> ran;
+    int ticks = 0;
+    bool done = false;
+    int Frame() const { return GetTime().frameCount; }
+    void Update() override {
+        if (std::exchange(done, true)) return;
+        Invoke("Now", 0.0f, [this] {
+            ran.push_back(Frame());
+            Invoke("AgainNow", 0.0f, [this] { ran.push_back(Frame()); });
+        });
+        InvokeRepeating("Tick", 0.0f, 0.001f, [this] { ++ticks; });
+    }
+};
+
+TEST_F(Routines, AZeroDelayIsOneFrameForDelayedCallsAndAFastRepeatRunsOncePerFrame) {
+    auto& s = *world.CreateObject("S").AddComponent<Scheduling>();
+    Step();  // its first Update makes the calls
+    const int made = world.GetTime().frameCount;
+    EXPECT_TRUE(s.ran.empty()) << "not in the frame that made it";
+    EXPECT_EQ(s.ticks, 0);
+    Step();
+    EXPECT_EQ(s.ran, (std::vector<int>{made + 1}));
+    Step(4);
+    EXPECT_EQ(s.ran, (std::vector<int>{made + 1, made + 2}));
+    EXPECT_EQ(s.ticks, 5) << "a period shorter than a frame runs once per frame";
+}
+
+}  // namespace
