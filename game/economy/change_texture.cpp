@@ -9,7 +9,9 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(changeTexture);
 
 void changeTexture::OnStart() {
-    if (dressIndex < 0) dressIs(1);
+    // The start-up dress is a default, not a request: a character with no dress 1 keeps its look
+    // without a warning.
+    if (dressIndex < 0 && dres.size() > 1) dressIs(1);
 }
 
 void changeTexture::dressIs(int x) {

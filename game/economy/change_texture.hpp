@@ -7,7 +7,7 @@
 //
 // Before its first frame it puts on dress entry 1, unless something dressed the character
 // earlier (the level set-up dresses a character as it switches it on, before the character's
-// first frame): that dress stays on.
+// first frame): that dress stays on. A changer without an entry 1 does nothing then.
 //
 // An entry that cannot be put on is logged and skipped, and the rest still happens: a dress
 // number that names no entry, a renderer entry without a renderer, a slot past the end of the

@@ -14,6 +14,7 @@
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/materials.hpp"
+#include "platform/render/shape_renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_path.hpp"
 #include "platform/ui/text.hpp"
@@ -64,16 +65,23 @@ class ShippedWardrobe : public testing_support::WorldTest {
         engine::SceneObject* o = world.FindByPath(path);
         return o && o->ActiveInHierarchy();
     }
-    std::string Dress() {
-        auto m = world.Get<engine::Materials>().Shared(wardrobe->MainMaterial);
-        return m && m->mainTexture ? m->mainTexture.Name() : "";
+    // The main texture that a part of the mother draws now.
+    std::string Drawn(const std::string& part) {
+        auto* shape = world.FindByPath(kMother + part)->GetComponent<engine::ShapeRenderer>();
+        const auto m = shape->SharedMaterial(0);
+        return m->mainTexture ? m->mainTexture.Name() : "";
     }
+
+    static constexpr const char* kMother = "/Family/Mother/Rig/Hips";
 
     game::InAppPurchase* wardrobe = nullptr;
 };
 
 TEST_F(ShippedWardrobe, EveryPartItsManagerNamesIsThereAndEveryButtonIsLabelled) {
     Open();
+    StepFor(1.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0)
+        << "the wardrobe opens without a complaint";
     using Fields =
         boost::describe::describe_members<game::InAppPurchase, boost::describe::mod_public>;
     boost::mp11::mp_for_each<Fields>([&](auto d) {
@@ -128,8 +136,10 @@ TEST_F(ShippedWardrobe, APlayerTriesBuysUnlocksByVideoAndGoesOnToTheLevels) {
     EXPECT_EQ(world.FindByPath("/Canvas/Coins/CoinText")->GetComponent<engine::Text>()->GetText(),
               "350");
 
+    EXPECT_EQ(Drawn("/Skirt"), "Dress1");
     Tap(side + "/DressPanel/Item2");
-    EXPECT_EQ(Dress(), "WardrobeDress2");
+    EXPECT_EQ(Drawn("/Skirt"), "Dress2") << "her dress draws the shared dress material";
+    EXPECT_EQ(Drawn("/Spine/ArmL"), "Dress2");
     EXPECT_FALSE(Shown(side + "/Actions/PlayButton"));
     Tap(side + "/Actions/UnlockButton");
     EXPECT_TRUE(Shown("/Popups/UnlockedPopup"));
@@ -146,7 +156,8 @@ TEST_F(ShippedWardrobe, APlayerTriesBuysUnlocksByVideoAndGoesOnToTheLevels) {
 
     Tap(side + "/Tabs/HeadphoneTab");
     Tap(side + "/HeadphonePanel/Item3");
-    EXPECT_TRUE(Shown("/Mother/Headphones")) << "tried on";
+    EXPECT_TRUE(Shown(std::string(kMother) + "/Spine/Head/HeadPhone")) << "tried on";
+    EXPECT_EQ(Drawn("/Spine/Head/HeadPhone/CupL"), "Headphone3");
     Tap(side + "/Actions/VideoButton");
     StepFor(7.0);
     EXPECT_EQ(world.Prefs().GetInt("Headphone3", 0), 1);
