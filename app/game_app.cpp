@@ -5,17 +5,28 @@
 #include <system_error>
 #include <thread>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
+#include "app/autoplay_run.hpp"
 #include "app/desktop.hpp"
 #include "app/install_paths.hpp"
+#include "game/ads/ad_manager.hpp"
+#include "game/flow/game_data.hpp"
+#include "game/flow/player_data.hpp"
 #include "platform/content/content_library.hpp"
+#include "platform/content/scene_loader.hpp"
+#include "platform/core/assets.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/pointer_picking.hpp"
+#include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/ad_network.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/sdk/consent.hpp"
 #include "platform/sdk/network_reachability.hpp"
+#include "platform/sdk/open_link.hpp"
+#include "platform/sdk/screen_notice.hpp"
+#include "platform/sdk/share.hpp"
 
 namespace app {
 
@@ -23,6 +34,10 @@ namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to jump the game ahead further
+// The scene that plays a level (--level and the autoplay start levels there), and the first
+// scene of the game, where the autoplay starts.
+constexpr const char* kGameplayScene = "MainScene";
+constexpr const char* kFirstScene = "SplashScene";
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,25 +45,35 @@ bool QuitDue(const Options& o, long frames) {
     return o.quitAfterFrames && frames >= *o.quitAfterFrames;
 }
 
-int RunHeadless(engine::World& world, const Options& options, std::ostream& out) {
-    out << fmt::format("Hearthwick running headless in scene \"{}\" (data in {})\n",
-                       world.Scenes().ActiveSceneName(), options.dataDir.string());
+std::string DataText(const Options& options) {
+    return options.dataDir.empty() ? std::string("in memory, thrown away at the end")
+                                   : "in " + options.dataDir.string();
+}
+
+// `run`: the autoplay bot, which acts after every frame until it has played its levels.
+int RunHeadless(engine::World& world, const Options& options, std::ostream& out,
+                autoplay::Run* run) {
+    out << fmt::format("Hearthwick running headless in scene \"{}\" (data {})\n",
+                       world.Scenes().ActiveSceneName(), DataText(options));
     const auto start = Clock::now();
     long frames = 0;
     while (!world.QuitRequested() && !QuitDue(options, frames)) {
         world.Step(kFixedFrame);
         ++frames;
+        if (run && !run->Tick()) break;
         if (options.speed > 0)
             std::this_thread::sleep_until(
                 start + std::chrono::duration<double>(frames * kFixedFrame / options.speed));
     }
+    if (run) return run->Finish();
     out << fmt::format(
         "Hearthwick stopped after {} frames ({:.2f} s of game time) in scene \"{}\"\n", frames,
         world.GetTime().time, world.Scenes().ActiveSceneName());
     return 0;
 }
 
-int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, std::ostream& out) {
+int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, std::ostream& out,
+                autoplay::Run* run) {
     const bool capturing = !options.screenshot.empty();
     long frames = 0;
     auto last = Clock::now();
@@ -63,6 +88,7 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
         if (desktop.Focused()) {
             world.Step(dt);
             ++frames;
+            if (run && !run->Tick()) break;
         }
         if (capturing && world.GetTime().time + 1e-6 >= options.screenshotAt) {
             std::string error;
@@ -78,6 +104,7 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
         desktop.Draw();
         desktop.Present();
     }
+    if (run) return run->Finish();
     out << fmt::format("Hearthwick closed after {} frames in scene \"{}\"\n", frames,
                        world.Scenes().ActiveSceneName());
     return 0;
@@ -103,6 +130,52 @@ void SetUpAdNetwork(engine::World& world, const Options& options, bool windowed)
     ads.seed = options.seed;
     ads.autoClose = !windowed;
     world.Get<engine::AdNetwork>().Configure(ads);
+}
+
+// On the desktop a shared text goes to the clipboard, and the player is told so; links open in
+// the desktop's browser. Headless both only log.
+void SetUpDesktopServices(engine::World& world) {
+    world.Get<engine::OpenLinkService>().UseDesktop();
+    engine::World* w = &world;
+    world.Get<engine::ShareService>().SetHandler([w](const engine::ShareRequest& request) {
+        const std::string text = request.intent.Text();
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            w->GetLog().Warning("[Share] Cannot copy to the clipboard: {}", SDL_GetError());
+            w->Get<engine::ScreenNotice>().Show("Share: " + text);
+            return;
+        }
+        w->Get<engine::ScreenNotice>().Show("Copied to the clipboard: " + text);
+    });
+}
+
+// The level catalogue of the content: how many levels each mode has, from its gameData asset
+// (the one named "Catalogue" when there are several). Empty when the content has none.
+std::vector<int> LevelsPerMode(engine::World& world) {
+    const auto& assets = world.Get<engine::Assets>();
+    const std::vector<std::string> names = assets.Names<game::GameData>();
+    if (names.empty()) return {};
+    const bool named = std::find(names.begin(), names.end(), "Catalogue") != names.end();
+    const engine::Asset<game::GameData> data =
+        assets.Find<game::GameData>(named ? "Catalogue" : names.front());
+    std::vector<int> counts;
+    for (const game::GameMode& mode : data->gameModes)
+        counts.push_back(mode.levels.count);
+    return counts;
+}
+
+// The game's own way into a level, as the selection screen takes it: the chosen mode and level
+// in the store (counted from 0 there), then the gameplay scene.
+void SelectLevel(engine::World& world, const LevelChoice& level) {
+    world.Prefs().SetInt(game::keys::SelectedMode, level.mode - 1);
+    world.Prefs().SetInt(game::keys::SelectedLevels, level.level - 1);
+}
+
+std::vector<autoplay::LevelId> EveryLevel(const std::vector<int>& levelsPerMode) {
+    std::vector<autoplay::LevelId> out;
+    for (size_t m = 0; m < levelsPerMode.size(); ++m)
+        for (int l = 1; l <= levelsPerMode[m]; ++l)
+            out.push_back({static_cast<int>(m) + 1, l});
+    return out;
 }
 
 }  // namespace
@@ -134,6 +207,26 @@ bool PrepareScreenshot(const std::filesystem::path& file, std::ostream& out) {
 
 }  // namespace
 
+bool OpenFirstScene(engine::World& world, const std::filesystem::path& contentDir,
+                    const std::string& scene, std::ostream& out) {
+    if (!world.Scenes().LoadSceneNow(scene)) {
+        out << fmt::format("hearthwick: cannot open scene \"{}\"\n", scene);
+        return false;
+    }
+    // The first scene of the build includes the long-lived objects; any other scene that brings
+    // no ad manager of its own gets them beside it, so ads and music run wherever play starts.
+    if (game::AdManager::Instance) return true;
+    // Content without the file (a designer's test folder) simply runs without them.
+    std::error_code ec;
+    if (!std::filesystem::exists(contentDir / kLongLivedInclude, ec)) return true;
+    const auto result = engine::content::LoadSceneFile(world, contentDir / kLongLivedInclude);
+    if (!result.Ok()) {
+        out << fmt::format("hearthwick: cannot load the long-lived objects:\n{}", result.Report());
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::filesystem::path> ContentFolder(const Options& options, std::ostream& out) {
     if (!options.contentDir.empty()) {
         std::error_code ec;
@@ -155,7 +248,20 @@ std::optional<std::filesystem::path> ContentFolder(const Options& options, std::
 }
 
 int RunGame(const Options& given, std::ostream& out) {
+    return RunGame(given, out, out);
+}
+
+int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     Options options = given;
+    if (options.autoplay) {
+        // The bot never touches a player's progress: a store in memory, and analytics kept in
+        // memory too, unless a folder is named.
+        if (!options.dataDirGiven) {
+            options.dataDir.clear();
+            options.analyticsFile.clear();
+        }
+        if (!options.windowAsked && options.screenshot.empty()) options.headless = true;
+    }
     const auto content = ContentFolder(options, out);
     if (!content) return 1;
     options.contentDir = *content;
@@ -175,11 +281,49 @@ int RunGame(const Options& given, std::ostream& out) {
             options.contentDir.string());
         return 1;
     }
-    const std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
-    if (!world.Scenes().LoadSceneNow(first)) {
-        out << fmt::format("hearthwick: cannot open scene \"{}\"\n", first);
+    std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
+    // The bot plays the game from its start, as a player would.
+    if (options.autoplay && options.scene.empty() && world.Scenes().IndexOf(kFirstScene) >= 0)
+        first = kFirstScene;
+
+    // The level catalogue, for --level and the autoplay.
+    const std::vector<int> levelsPerMode = LevelsPerMode(world);
+    if ((options.level || options.autoplay) && levelsPerMode.empty()) {
+        out << fmt::format(
+            "hearthwick: {} needs the level catalogue, and the content in {} has "
+            "none (no gameData asset)\n",
+            options.level ? "--level" : "--autoplay", options.contentDir.string());
         return 1;
     }
+    std::optional<LevelChoice> level;
+    if (options.level) {
+        const LevelCheck check = CheckLevel(*options.level, levelsPerMode);
+        if (!check.choice) {
+            err << "hearthwick: " << check.error << " (see hearthwick --help)\n";
+            return 2;
+        }
+        level = check.choice;
+        SelectLevel(world, *level);
+        first = kGameplayScene;
+    }
+    std::unique_ptr<autoplay::Run> run;
+    if (options.autoplay) {
+        autoplay::RunSettings settings;
+        settings.levels = level ? std::vector<autoplay::LevelId>{{level->mode, level->level}}
+                                : EveryLevel(levelsPerMode);
+        settings.limitSeconds = options.autoplayLimit;
+        settings.videos =
+            options.autoplayVideos == "take" ? autoplay::Videos::Take : autoplay::Videos::Decline;
+        settings.gameplayScene = kGameplayScene;
+        settings.startLevel = [&world](const autoplay::LevelId& id) {
+            SelectLevel(world, {id.mode, id.level});
+            world.Scenes().LoadScene(kGameplayScene);
+        };
+        // Made before the first scene loads, so that it sees that load too.
+        run = std::make_unique<autoplay::Run>(world, std::move(settings), out);
+    }
+
+    if (!OpenFirstScene(world, options.contentDir, first, out)) return 1;
 
     std::unique_ptr<Desktop> desktop;
     if (!options.headless) {
@@ -203,6 +347,7 @@ int RunGame(const Options& given, std::ostream& out) {
             out << fmt::format("hearthwick: cannot open the window: {}\n", error);
             return 1;
         }
+        if (desktop) SetUpDesktopServices(world);
         if (!desktop) {
             if (!options.screenshot.empty()) {
                 out << fmt::format("hearthwick: cannot take a screenshot: {}\n", error);
@@ -212,7 +357,8 @@ int RunGame(const Options& given, std::ostream& out) {
         }
     }
     SetUpAdNetwork(world, options, desktop != nullptr);
-    return desktop ? RunWindowed(world, *desktop, options, out) : RunHeadless(world, options, out);
+    return desktop ? RunWindowed(world, *desktop, options, out, run.get())
+                   : RunHeadless(world, options, out, run.get());
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -230,7 +376,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         return engine::content::CheckContent(dir, out) == 0 ? 0 : 1;
     }
-    return RunGame(*parsed.options, out);
+    return RunGame(*parsed.options, out, err);
 }
 
 }  // namespace app

@@ -50,6 +50,14 @@ double ReadSeconds(const std::string& option, const std::string& text) {
     return v;
 }
 
+double ReadLimit(const std::string& text) {
+    double v = 0;
+    if (!ReadWhole(text, v) || !std::isfinite(v) || v <= 0)
+        throw Refusal{
+            fmt::format("--autoplay-limit takes a number of seconds above 0, not '{}'", text)};
+    return v;
+}
+
 double ReadSpeed(const std::string& text) {
     double v = 0;
     if (!ReadWhole(text, v) || !std::isfinite(v))
@@ -73,7 +81,45 @@ void ReadWindowSize(const std::string& text, int& width, int& height) {
     height = h;
 }
 
+// "mode 1 has levels 1 to 3, mode 2 has level 1".
+std::string ListLevels(const std::vector<int>& levelsPerMode) {
+    std::string out;
+    for (size_t m = 0; m < levelsPerMode.size(); ++m) {
+        if (!out.empty()) out += ", ";
+        const int n = levelsPerMode[m];
+        if (n <= 0)
+            out += fmt::format("mode {} has no levels", m + 1);
+        else if (n == 1)
+            out += fmt::format("mode {} has level 1", m + 1);
+        else
+            out += fmt::format("mode {} has levels 1 to {}", m + 1, n);
+    }
+    return out.empty() ? "the game has no levels" : out;
+}
+
 }  // namespace
+
+LevelCheck CheckLevel(const std::string& text, const std::vector<int>& levelsPerMode) {
+    LevelCheck check;
+    const auto colon = text.find(':');
+    int mode = 0, level = 0;
+    std::string problem;
+    if (colon == std::string::npos || !ReadWhole(text.substr(0, colon), mode) ||
+        !ReadWhole(text.substr(colon + 1), level))
+        problem = fmt::format("--level takes MODE:LEVEL, both counted from 1, not '{}'", text);
+    else if (mode < 1 || level < 1)
+        problem = fmt::format("--level {}: modes and levels are counted from 1", text);
+    else if (mode > static_cast<int>(levelsPerMode.size()))
+        problem = fmt::format("--level {}: the game has no mode {}", text, mode);
+    else if (level > levelsPerMode[mode - 1])
+        problem = fmt::format("--level {}: mode {} has no level {}", text, mode, level);
+    if (problem.empty()) {
+        check.choice = LevelChoice{mode, level};
+        return check;
+    }
+    check.error = fmt::format("{}; {}", problem, ListLevels(levelsPerMode));
+    return check;
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -130,6 +176,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"granted", "denied", "error"}))
         ->capture_default_str();
 
+    std::string limit, level;
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays every level of every mode in order from SplashScene, on a fresh "
+                 "store (headless unless --windowed or --fullscreen is given)");
+    auto* levelOption = cli.add_option(
+        "--level", level,
+        "Start this level directly: MODE:LEVEL, both counted from 1 (with --autoplay, "
+        "the bot plays this level only)");
+    auto* limitOption =
+        cli.add_option("--autoplay-limit", limit,
+                       "Game seconds the bot has for a level before it is stuck (default 240)");
+    cli.add_option("--autoplay-videos", o.autoplayVideos,
+                   "Whether the bot takes rewarded videos: take or decline")
+        ->check(CLI::IsMember({"take", "decline"}))
+        ->capture_default_str();
+
     ParseResult result;
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -147,6 +209,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (*pace) o.speed = ReadSpeed(speed);
         if (*shotAt) o.screenshotAt = ReadSeconds("--at", at);
         if (*win) ReadWindowSize(windowed, o.width, o.height);
+        if (*limitOption) o.autoplayLimit = ReadLimit(limit);
+        if (*levelOption) o.level = level;
+        if (o.level && !scene.empty())
+            throw Refusal{"--level starts the level in its gameplay scene: leave out --scene"};
         // Without a folder the store would keep the progress in memory and lose it on quit.
         if (*data && dataDir.empty())
             throw Refusal{"--data-dir needs a folder: without one no progress would be saved"};
@@ -158,8 +224,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.dataDir = dataDir;
     // Analytics events go next to the saved progress when a folder is given, else to the state
     // folder.
-    const bool dataDirGiven = cli.get_option("--data-dir")->count() > 0;
-    o.analyticsFile = (dataDirGiven ? o.dataDir : DefaultStateDir()) / "analytics.jsonl";
+    o.dataDirGiven = cli.get_option("--data-dir")->count() > 0;
+    o.analyticsFile = (o.dataDirGiven ? o.dataDir : DefaultStateDir()) / "analytics.jsonl";
+    o.windowAsked = *win || o.fullscreen;
     o.screenshot = screenshot;
     o.scene = scene;
     o.contentDir = contentDir;

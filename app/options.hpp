@@ -29,7 +29,28 @@ struct Options {
     bool offline = false;                 // --offline: the device has no network
     std::string consent = "granted";      // --consent granted|denied|error: the user's answer
     std::filesystem::path analyticsFile;  // analytics.jsonl in --data-dir, else the state folder
+    bool dataDirGiven = false;            // --data-dir was on the command line
+    bool windowAsked = false;             // --windowed or --fullscreen was on the command line
+    // The autoplay bot and the level start.
+    bool autoplay = false;                   // --autoplay: the bot plays
+    std::optional<std::string> level;        // --level M:L as given, checked against the catalogue
+    double autoplayLimit = 240.0;            // --autoplay-limit: game seconds per level
+    std::string autoplayVideos = "decline";  // --autoplay-videos take|decline
 };
+
+// A level as a player counts it, from 1.
+struct LevelChoice {
+    int mode = 1;
+    int level = 1;
+};
+
+struct LevelCheck {
+    std::optional<LevelChoice> choice;
+    std::string error;  // when there is no choice: what is wrong and which levels there are
+};
+
+// Reads --level's "M:L" against the catalogue: `levelsPerMode[m]` levels in mode m + 1.
+LevelCheck CheckLevel(const std::string& text, const std::vector<int>& levelsPerMode);
 
 struct ParseResult {
     std::optional<Options> options;  // set when the game should run

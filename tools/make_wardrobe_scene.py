@@ -281,7 +281,6 @@ tabs = ui("Tabs", [[0, 1], [1, 1]], [0.5, 1], [0, 0], [0, 94], children=[
 ])
 
 actions = ui("Actions", [[0, 0], [1, 0]], [0.5, 0], [0, 0], [0, 120], children=[
-    button("PlayButton", FILL, [0.5, 0.5], [0, 0], [0, 0], GREEN, "Play", [call("PlayLevel")], 60),
     button("UnlockButton", [[0, 0], [0.5, 1]], [0, 0.5], [0, 0], [-10, 0], PURPLE, "Unlock",
            [call("UnlockedWithCoins")], 46, [
                ui("Cost", [[0, 0], [1, 0.45]], [0.5, 0.5], [0, 0], [0, 0], children=[
@@ -299,7 +298,7 @@ side = ui("Side", [[1, 0], [1, 0]], [1, 0], [-50, 40], [714, 700],
 
 COIN_REWARD = 500
 top_bar = [
-    button("BackButton", [[0, 1], [0, 1]], [0, 1], [50, -200], [230, 104], DARK, "Back",
+    button("BackBtn", [[0, 1], [0, 1]], [0, 1], [50, -200], [230, 104], DARK, "Back",
            [call("Back_To_Menu")], 48),
     ui("Coins", [[1, 1], [1, 1]], [1, 1], [-50, -200], [330, 104],
        [{"type": "Image", "fields": {"color": DARK}}],
@@ -354,7 +353,10 @@ popups = {
 canvas = {
     "name": "Canvas",
     "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    # Play takes the place of the unlock buttons under the item panel, when the item is unlocked.
     "children": top_bar + [side,
+                           button("PlayBtn", [[1, 0], [1, 0]], [1, 0], [-50, 40], [714, 120],
+                                  GREEN, "Play", [call("PlayLevel")], 60),
                            ui("CoinBurst", CENTRE, [0.5, 0.5], [-200, 0], [10, 10])],
 }
 
@@ -389,26 +391,6 @@ loading = {
 }
 
 
-def overlay(name, sort, colour, children):
-    return {"name": name, "active": False,
-            "components": [{"type": "RectTransform"},
-                           {"type": "Canvas", "fields": {"sortOrder": sort}}],
-            "children": [ui("Shade", FILL, [0.5, 0.5], [0, 0], [0, 0],
-                            [{"type": "Image", "fields": {"color": colour}}], children)]}
-
-
-# The ad manager of the game is made by the first scene; this one gives way to it, and shows the
-# ads when the wardrobe is opened on its own.
-ads = {"name": "Ads",
-       "components": [
-           {"type": "AdManager", "fields": {"testMode": True, "isAdaptiveBanner": True,
-                                            "adaptiveBannerPos": "Top", "largeBannerPos": "Center",
-                                            "adLoadingPanel": "/Ads/AdLoading",
-                                            "_consentController": "/Ads"}},
-           {"type": "ConsentController"}],
-       "children": [overlay("AdLoading", 50, [0, 0, 0, 0.6], [
-           text("Text", "Loading ad...", 64, anchor=CENTRE, box=(900, 160))])]}
-
 wardrobe = {
     "name": "InApp",
     "components": [
@@ -427,7 +409,7 @@ wardrobe = {
             "HeadPhone": MOTHER + "/Rig/Hips/Spine/Head/HeadPhone",
             "Wrist_Watch": MOTHER + "/Rig/Hips/Spine/ArmL/ForearmL/WristWatch",
             "AllThings": "/Room",
-            "PlayBtn": f"{SIDE}/Actions/PlayButton",
+            "PlayBtn": "/Canvas/PlayBtn",
             "UnlockTexte_Btn": f"{SIDE}/Actions/UnlockButton",
             "UnlockTexte_OnVideo": f"{SIDE}/Actions/VideoButton",
             "WristWatchPanel_btn": f"{SIDE}/Tabs/WatchTab",
@@ -449,7 +431,7 @@ wardrobe = {
 # The canvas and the popups are files of their own, included where they stand, so that each file
 # stays small.
 PARTS = {"inapp/canvas.json": canvas, "inapp/popups.json": popups}
-scene = {"objects": [ads, wardrobe, camera, room, family, dresser, views,
+scene = {"objects": [wardrobe, camera, room, family, dresser, views,
                      {"include": "inapp/canvas.json"}, {"include": "inapp/popups.json"}, wallet,
                      loading],
          "templates": [flying_coin]}

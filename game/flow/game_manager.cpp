@@ -28,6 +28,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/analytics.hpp"
+#include "platform/sdk/open_link.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/vehicle/car_controller.hpp"
 
@@ -862,7 +863,7 @@ void GameManager::OpenLink(const std::string& link, const char* what) {
         GetWorld().GetLog().Warning("[GameManager] No {} link is set.", what);
         return;
     }
-    GetWorld().GetLog().Info("[GameManager] Open link: {}", link);
+    GetWorld().Get<engine::OpenLinkService>().Open(link);
 }
 
 void GameManager::rateUs() {

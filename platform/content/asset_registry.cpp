@@ -18,9 +18,22 @@ namespace {
 constexpr int kMaxDepth = 128;
 constexpr size_t kMaxBytes = 32u << 20;
 
+// The assets of the registry being read, so that a record asset may name assets read before it
+// (a catalogue naming its sprites). Set only while ReadRegistry runs on this thread.
+thread_local const Assets* tRegistryAssets = nullptr;
+
+struct RegistryAssetsScope {
+    const Assets* saved;
+    explicit RegistryAssetsScope(const Assets& assets) : saved(tRegistryAssets) {
+        tRegistryAssets = &assets;
+    }
+    ~RegistryAssetsScope() { tRegistryAssets = saved; }
+};
+
 void ReadRegistry(World& world, const json& doc, const std::string& file,
                   const fs::path& contentDir, ErrorList& errors) {
     Assets& assets = world.Get<Assets>();
+    const RegistryAssetsScope scope(assets);
     const JsonPlace top;
     auto error = [&](const JsonPlace& at, std::string message) {
         errors.Add({file, at.Pointer(), "", "", "", std::move(message)});
@@ -94,7 +107,7 @@ bool ReadAssetRecord(const ValueSchema& schema, void* record, const json& entry,
                      const std::function<void(std::string)>& error) {
     ErrorList errors;
     std::vector<PendingRef> refs;
-    FieldReader reader(errors, nullptr, refs);
+    FieldReader reader(errors, tRegistryAssets, refs);
     json fields = entry;
     if (fields.is_object()) fields.erase("kind");
     JsonPlace root;

@@ -46,6 +46,7 @@ std::vector<ContentError> LoadAssetText(World& world, std::string_view text,
                                         const std::filesystem::path& contentDir = {});
 
 // Reads a registry entry into a described record; false when there were errors (each reported).
+// A record may name assets that its registry file (or an earlier one) holds.
 bool ReadAssetRecord(const ValueSchema& schema, void* record, const nlohmann::json& entry,
                      const std::function<void(std::string)>& error);
 

@@ -11,6 +11,7 @@
 #include "game/economy/in_app_purchase.hpp"
 #include "game/economy/score_manager.hpp"
 #include "platform/content/content_library.hpp"
+#include "platform/content/scene_loader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/materials.hpp"
@@ -45,10 +46,13 @@ class ShippedWardrobe : public testing_support::WorldTest {
         const auto errors = engine::content::RegisterContentScenes(world, content);
         for (const auto& e : errors)
             ADD_FAILURE() << e.message;
-        // The scenes the wardrobe leaves to belong to the rest of the chain.
+        // Where the wardrobe leaves to: empty scenes, so that the test stays with the wardrobe.
         for (const char* next : {"LevelSelector", "MainMenu"})
-            if (world.Scenes().IndexOf(next) < 0)
-                world.Scenes().Register(next, [](engine::World&) { return true; });
+            world.Scenes().Register(next, [](engine::World&) { return true; });
+        // The long-lived objects (the ad manager above all) that the first scene brings.
+        const auto longLived =
+            engine::content::LoadSceneFile(world, content / "scenes" / "shared" / "LongLived.json");
+        EXPECT_TRUE(longLived.Ok()) << longLived.Report();
     }
     void Open() {
         ASSERT_TRUE(world.Scenes().LoadSceneNow("InApp"));
@@ -131,7 +135,7 @@ TEST_F(ShippedWardrobe, EveryPartItsManagerNamesIsThereAndEveryButtonIsLabelled)
 TEST_F(ShippedWardrobe, APlayerTriesBuysUnlocksByVideoAndGoesOnToTheLevels) {
     world.Prefs().SetInt("TotalCoins", 350);
     Open();
-    StepFor(2.0);  // the wardrobe's own ad manager starts and loads its first video
+    StepFor(2.0);  // the ad manager starts and loads its first video
     const std::string side = "/Canvas/Side";
     EXPECT_EQ(world.FindByPath("/Canvas/Coins/CoinText")->GetComponent<engine::Text>()->GetText(),
               "350");
@@ -140,10 +144,10 @@ TEST_F(ShippedWardrobe, APlayerTriesBuysUnlocksByVideoAndGoesOnToTheLevels) {
     Tap(side + "/DressPanel/Item2");
     EXPECT_EQ(Drawn("/Skirt"), "Dress2") << "her dress draws the shared dress material";
     EXPECT_EQ(Drawn("/Spine/ArmL"), "Dress2");
-    EXPECT_FALSE(Shown(side + "/Actions/PlayButton"));
+    EXPECT_FALSE(Shown("/Canvas/PlayBtn"));
     Tap(side + "/Actions/UnlockButton");
     EXPECT_TRUE(Shown("/Popups/UnlockedPopup"));
-    EXPECT_FALSE(engine::ui::CanClickByPath(world, side + "/Actions/PlayButton"))
+    EXPECT_FALSE(engine::ui::CanClickByPath(world, "/Canvas/PlayBtn"))
         << "the popup covers the screen";
     Tap("/Popups/UnlockedPopup/Card/OkButton");
     EXPECT_EQ(world.Prefs().GetInt("Drees2", 0), 1);
@@ -164,7 +168,7 @@ TEST_F(ShippedWardrobe, APlayerTriesBuysUnlocksByVideoAndGoesOnToTheLevels) {
     EXPECT_EQ(world.Prefs().GetInt("HeadPhone", 0), 1);
     Tap("/Popups/UnlockedPopup/Card/OkButton");
 
-    Tap(side + "/Actions/PlayButton");
+    Tap("/Canvas/PlayBtn");
     StepFor(3.2);
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "LevelSelector");
     EXPECT_EQ(world.Prefs().GetInt("TotalCoins", 0), 50);

@@ -1,0 +1,69 @@
+#pragma once
+// Bot: the autoplay player. Once per frame it reads the screen (Look), asks the policy what to
+// do and (Act) does it the way a player's fingers would: taps through ui::ClickByPath (at most one
+// tap every half second), holds a held button with ui::PressByPath for two seconds and lets go with
+// ui::ReleaseByPath, or walks with the Walker. It includes nothing of the game and reads no game
+// component: everything it knows comes from ScreenReader.
+//
+// It gives up on a proceed, offer or decline button that it tapped three times with the screen
+// the same before each tap (a "Close" that closes nothing, a video that is not available), so
+// that it moves on to what else is shown; the memory of taps lasts for one visit to a scene.
+//
+// Lifecycle: owned by the autoplay run, over a World that outlives it. OnSceneChanged() after
+// every scene load forgets the scene's memory and lets go of what it holds.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "app/autoplay_policy.hpp"
+#include "app/autoplay_screen.hpp"
+#include "app/autoplay_walker.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace app::autoplay {
+
+class Bot {
+  public:
+    explicit Bot(engine::World& world);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    // Reads the screen; View() shows it until the next Look.
+    const ScreenView& Look();
+    // Acts once on what Look read. The context's modeChosen is the bot's own.
+    void Act(PolicyContext context);
+    void OnSceneChanged();
+
+    const ScreenView& View() const { return view_; }
+    // What the policy makes of the last view, without acting on it.
+    Decision Consider(PolicyContext context) const;
+    // The shown buttons with what the bot makes of each, one per line, for a stuck report.
+    std::string ExplainButtons(const PolicyContext& context) const;
+    std::string DescribeWalk() const { return walker_.Describe(); }
+
+  private:
+    void Tap(const Decision& decision);
+    void Release();
+    uint64_t Signature() const;
+
+    engine::World& world_;
+    ScreenReader reader_;
+    Policy policy_;
+    Walker walker_;
+    ScreenView view_;
+    Decision decision_;
+    TapMemory memory_;
+    bool modeChosen_ = false;
+    double lastTap_ = -1e9;
+    // Taps that changed nothing on screen, by path.
+    std::map<std::string, uint64_t> screenAtTap_;
+    std::map<std::string, int> idleTaps_;
+    std::string holding_;
+    double holdSince_ = 0.0;
+};
+
+}  // namespace app::autoplay

@@ -1,0 +1,191 @@
+#include "app/autoplay_policy.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace app::autoplay {
+
+namespace {
+
+using Place = PolicyContext::Place;
+
+bool MayTap(const ShownButton& b, const TapMemory& memory) {
+    return b.Tappable() && !b.locked && !b.hold && !memory.givenUp.count(b.path);
+}
+
+bool IsLevelButton(const ShownButton& b) {
+    return !b.taskButton && WholeNumber(b.label).has_value();
+}
+
+// The selector's mode buttons: its buttons that are neither level buttons nor known labels.
+std::vector<const ShownButton*> ModeButtons(const ScreenView& view) {
+    std::vector<const ShownButton*> out;
+    for (const ShownButton& b : view.buttons)
+        if (Policy::KindOf(b) == ButtonKind::Other && !IsLevelButton(b) && !b.hold)
+            out.push_back(&b);
+    return out;
+}
+
+bool AnyLevelButton(const ScreenView& view) {
+    return std::any_of(view.buttons.begin(), view.buttons.end(), IsLevelButton);
+}
+
+bool OfferShown(const ScreenView& view) {
+    return std::any_of(view.buttons.begin(), view.buttons.end(),
+                       [](const ShownButton& b) { return Policy::KindOf(b) == ButtonKind::Offer; });
+}
+
+Decision Tap(const ShownButton& b, std::string why) {
+    Decision d;
+    d.act = Decision::Act::Tap;
+    d.path = b.path;
+    d.kind = Policy::KindOf(b);
+    d.why = std::move(why);
+    return d;
+}
+
+Decision Wait(std::string why) {
+    Decision d;
+    d.why = std::move(why);
+    return d;
+}
+
+// With nothing else to do, a prompt is answered with its "No thanks" or "Later" (a rating
+// prompt, a purchase), which never costs anything.
+Decision DeclineOrWait(const ScreenView& view, const TapMemory& memory, std::string why) {
+    for (const ShownButton& b : view.buttons)
+        if (Policy::KindOf(b) == ButtonKind::Decline && MayTap(b, memory))
+            return Tap(b, fmt::format("answer \"{}\"", b.label));
+    return Wait(std::move(why));
+}
+
+Decision Selector(const ScreenView& view, const PolicyContext& context, const TapMemory& memory) {
+    if (AnyLevelButton(view)) {
+        if (!context.modeChosen)
+            return Wait(fmt::format("a level list is open, but mode {} was not chosen here",
+                                    context.wantMode));
+        for (const ShownButton& b : view.buttons)
+            if (IsLevelButton(b) && WholeNumber(b.label) == context.wantLevel) {
+                if (MayTap(b, memory)) return Tap(b, fmt::format("level {}", context.wantLevel));
+                return Wait(
+                    fmt::format("the button of level {} cannot be tapped", context.wantLevel));
+            }
+        return Wait(fmt::format("no button of level {} is shown", context.wantLevel));
+    }
+    const std::vector<const ShownButton*> modes = ModeButtons(view);
+    if (context.wantMode < 1 || context.wantMode > static_cast<int>(modes.size()))
+        return Wait(fmt::format("no button of mode {} is shown ({} mode button{})",
+                                context.wantMode, modes.size(), modes.size() == 1 ? "" : "s"));
+    const ShownButton& b = *modes[context.wantMode - 1];
+    if (!MayTap(b, memory))
+        return Wait(fmt::format("the button of mode {} cannot be tapped", context.wantMode));
+    Decision d = Tap(b, fmt::format("mode {}", context.wantMode));
+    d.choosesMode = true;
+    return d;
+}
+
+}  // namespace
+
+ButtonKind Policy::KindOf(const ShownButton& button) {
+    if (button.taskButton) return ButtonKind::Other;
+    return Classify(button.label).kind;
+}
+
+Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
+                        const TapMemory& memory) const {
+    for (const ShownButton& b : view.buttons)
+        if (KindOf(b) == ButtonKind::Proceed && MayTap(b, memory))
+            return Tap(b, fmt::format("proceed \"{}\"", b.label));
+
+    if (context.videos == Videos::Take) {
+        for (const ShownButton& b : view.buttons)
+            if (KindOf(b) == ButtonKind::Offer && MayTap(b, memory))
+                return Tap(b, fmt::format("take the video \"{}\"", b.label));
+    } else if (OfferShown(view)) {
+        for (const ShownButton& b : view.buttons)
+            if (KindOf(b) == ButtonKind::Decline && MayTap(b, memory))
+                return Tap(b, fmt::format("decline the video with \"{}\"", b.label));
+    }
+
+    switch (context.place) {
+        case Place::Menus:
+        case Place::LevelEnded:
+            return DeclineOrWait(view, memory, "nothing to tap that moves on");
+        case Place::Selector:
+            return Selector(view, context, memory);
+        case Place::Level:
+            break;
+    }
+
+    for (const ShownButton& b : view.buttons)
+        if (b.taskButton && MayTap(b, memory))
+            return Tap(b, fmt::format("the task \"{}\"", b.label));
+
+    if (view.player && !view.markers.empty()) {
+        Decision d;
+        d.act = Decision::Act::Walk;
+        d.path = view.NearestMarker()->path;
+        d.why = "walk to the marker";
+        return d;
+    }
+
+    // Any other button, round the shown ones: the one tapped longest ago (or never) first.
+    const ShownButton* other = nullptr;
+    double otherTapped = std::numeric_limits<double>::max();
+    for (const ShownButton& b : view.buttons) {
+        if (b.taskButton || KindOf(b) != ButtonKind::Other || !MayTap(b, memory)) continue;
+        const auto it = memory.lastTap.find(b.path);
+        const double tapped = it == memory.lastTap.end() ? -1.0 : it->second;
+        if (!other || tapped < otherTapped) {
+            other = &b;
+            otherTapped = tapped;
+        }
+    }
+    if (other) return Tap(*other, fmt::format("the button \"{}\"", other->label));
+
+    for (const ShownButton& b : view.buttons)
+        if (b.hold && b.Tappable() && !b.locked) {
+            Decision d;
+            d.act = Decision::Act::Hold;
+            d.path = b.path;
+            d.why = fmt::format("hold \"{}\"", b.label);
+            return d;
+        }
+    return DeclineOrWait(view, memory,
+                         view.buttons.empty() ? "no button and no marker is shown"
+                                              : "no button it may tap and no marker is shown");
+}
+
+std::string Policy::WhyNot(const ShownButton& b, const ScreenView& view,
+                           const PolicyContext& context, const TapMemory& memory) const {
+    const LabelMeaning meaning = Classify(b.label);
+    const ButtonKind kind = KindOf(b);
+    if (!b.taskButton && kind == ButtonKind::Deny)
+        return fmt::format(
+            "never tapped (\"{}\" leaves or pauses the level, or opens a side screen)",
+            meaning.rule);
+    if (!b.Tappable()) return b.refusal;
+    if (b.locked) return "locked";
+    if (memory.givenUp.count(b.path)) return "tapped again and again with nothing changing";
+    if (b.hold) return "a held button: held only when nothing else moves the level on";
+    if (kind == ButtonKind::Offer && context.videos == Videos::Decline)
+        return "a rewarded video, declined (--autoplay-videos decline)";
+    if (kind == ButtonKind::Decline && !OfferShown(view))
+        return "says no to a prompt: tapped when nothing else is on";
+    if (kind == ButtonKind::Other && !b.taskButton) {
+        if (context.place == Place::Selector) {
+            if (IsLevelButton(b))
+                return WholeNumber(b.label) == context.wantLevel
+                           ? "the wanted level, tapped once its mode is chosen"
+                           : fmt::format("not the wanted level ({})", context.wantLevel);
+            return "a mode button";
+        }
+        if (context.place != Place::Level) return "not a button that moves on";
+    }
+    return "a player could tap it";
+}
+
+}  // namespace app::autoplay

@@ -1,0 +1,69 @@
+#pragma once
+// Policy: what the autoplay bot does next, from what is on screen. In order:
+// 1. a proceed button ("OK", "Play", "Next" ...);
+// 2. a rewarded-video offer: taken under Videos::Take; under Videos::Decline, while one is
+//    shown, its decline button ("No thanks", "Cancel"; "Close" is a proceed button already);
+// 3. in a level: the task button, then walking to the nearest marker, then any other button
+//    that is not in the deny list (in screen order, the one tapped longest ago first), then
+//    holding a held button when nothing else is on;
+//    in the selector: the wanted mode's button (the mode buttons are its other buttons in screen
+//    order), then, once that mode was chosen, the level button labelled with the wanted level;
+// 4. with nothing else to do (outside the selector), a decline button ("No thanks", "Later"):
+//    a rating prompt or a purchase is answered with no.
+// A button is tapped only when a player could tap it (ScreenView's refusal is empty), when it is
+// not locked and not one the bot gave up on. After a level's result nothing but steps 1 and 2
+// are taken, and in the other scenes of the chain only those.
+//
+// Lifecycle: a plain object without state; the bot keeps the memory it is given.
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/autoplay_labels.hpp"
+#include "app/autoplay_screen.hpp"
+
+namespace app::autoplay {
+
+enum class Videos { Decline, Take };
+
+struct PolicyContext {
+    enum class Place {
+        Menus,       // a scene of the chain other than the selector and the level
+        Selector,    // the mode and level selection
+        Level,       // the gameplay scene, while the level is played
+        LevelEnded,  // the gameplay scene, after the level's result
+    };
+    Place place = Place::Menus;
+    Videos videos = Videos::Decline;
+    int wantMode = 1;  // counted from 1, as the selector shows them
+    int wantLevel = 1;
+    bool modeChosen = false;  // the wanted mode's button was tapped in this visit to the selector
+};
+
+// What the bot remembers of its taps in the current scene.
+struct TapMemory {
+    std::map<std::string, double> lastTap;  // path → when it was last tapped
+    std::set<std::string> givenUp;          // tapped again and again with nothing changing
+};
+
+struct Decision {
+    enum class Act { Wait, Tap, Hold, Walk };
+    Act act = Act::Wait;
+    std::string path;  // the button tapped or held, or the marker walked to
+    ButtonKind kind = ButtonKind::Other;
+    bool choosesMode = false;  // the tap is the selector's mode button
+    std::string why;           // what it is, for the log; why it waits, for a report
+};
+
+class Policy {
+  public:
+    Decision Decide(const ScreenView& view, const PolicyContext& context,
+                    const TapMemory& memory) const;
+    // Why the bot leaves this button alone now (or that it would tap it), for a stuck report.
+    std::string WhyNot(const ShownButton& button, const ScreenView& view,
+                       const PolicyContext& context, const TapMemory& memory) const;
+    // The meaning of a shown button: the task button is a task, whatever its label says.
+    static ButtonKind KindOf(const ShownButton& button);
+};
+
+}  // namespace app::autoplay

@@ -1,0 +1,141 @@
+#include "app/autoplay_run.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/world.hpp"
+
+namespace app::autoplay {
+
+namespace {
+
+// Scene names match whatever their case, as the scene manager matches them.
+bool SameScene(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+Run::Run(engine::World& world, RunSettings settings, std::ostream& out)
+    : world_(world),
+      settings_(std::move(settings)),
+      out_(out),
+      bot_(world),
+      loads_(std::make_shared<uint64_t>(0)) {
+    // The scene manager keeps its callbacks for the World's life; this one outlives the run
+    // harmlessly.
+    std::weak_ptr<uint64_t> counter = loads_;
+    world_.Scenes().OnSceneLoaded([counter](const std::string&) {
+        if (auto c = counter.lock()) ++*c;
+    });
+    runStart_ = since_ = Now();
+    wallStart_ = wallSince_ = WallClock::now();
+}
+
+double Run::Now() const {
+    return world_.GetTime().unscaledTime;
+}
+
+bool Run::InGameplay() const {
+    return SameScene(world_.Scenes().ActiveSceneName(), settings_.gameplayScene);
+}
+
+PolicyContext Run::Context() const {
+    PolicyContext c;
+    c.videos = settings_.videos;
+    if (!settings_.levels.empty()) {
+        const LevelId& want = settings_.levels[std::min(current_, settings_.levels.size() - 1)];
+        c.wantMode = want.mode;
+        c.wantLevel = want.level;
+    }
+    const std::string& scene = world_.Scenes().ActiveSceneName();
+    if (SameScene(scene, settings_.gameplayScene))
+        c.place = stage_ == Stage::Playing ? PolicyContext::Place::Level
+                                           : PolicyContext::Place::LevelEnded;
+    else if (SameScene(scene, settings_.selectorScene))
+        c.place = PolicyContext::Place::Selector;
+    return c;
+}
+
+void Run::OnGameplayLoaded() {
+    // Loaded again while a level was played: it gave way to the next one without a result.
+    if (stage_ == Stage::Playing) {
+        Record(Outcome::Skipped);
+        if (current_ >= settings_.levels.size()) return;
+    }
+    stage_ = Stage::Playing;
+}
+
+bool Run::Tick() {
+    const size_t planned = settings_.levels.size();
+    if (current_ >= planned) return false;
+    if (*loads_ != seenLoads_) {
+        seenLoads_ = *loads_;
+        bot_.OnSceneChanged();
+        if (InGameplay())
+            OnGameplayLoaded();
+        else if (stage_ == Stage::Playing)
+            stage_ = Stage::Heading;  // the level was left; the bot goes for it again
+        if (current_ >= planned) return false;
+    }
+
+    const ScreenView& view = bot_.Look();
+    if (stage_ == Stage::Playing && InGameplay()) {
+        Verdict verdict = Verdict::None;
+        for (const ShownText& t : view.texts) {
+            if (t.onButton) continue;
+            const Verdict v = VerdictOf(t.text, !t.taskCaption);
+            if (v == Verdict::Lost) {
+                verdict = v;
+                break;
+            }
+            if (v == Verdict::Won) verdict = v;
+        }
+        if (verdict == Verdict::Won) Record(Outcome::Completed);
+        if (verdict == Verdict::Lost) Record(Outcome::Failed);
+    }
+    if (current_ < planned && Now() - since_ >= settings_.limitSeconds) Record(Outcome::Stuck);
+    if (current_ >= planned) return false;
+    bot_.Act(Context());
+    return true;
+}
+
+void Run::Record(Outcome outcome) {
+    LevelResult r;
+    r.level = settings_.levels[current_];
+    r.outcome = outcome;
+    r.gameSeconds = Now() - since_;
+    r.wallMilliseconds =
+        std::chrono::duration<double, std::milli>(WallClock::now() - wallSince_).count();
+    out_ << LevelLine(r);
+    if (outcome == Outcome::Stuck) {
+        const Decision last = bot_.Consider(Context());
+        const bool walking = last.act == Decision::Act::Walk;
+        out_ << StuckDetails(bot_.View(), bot_.ExplainButtons(Context()),
+                             walking ? bot_.DescribeWalk() : std::string(),
+                             last.act == Decision::Act::Wait ? last.why : std::string());
+    }
+    out_.flush();
+    results_.push_back(r);
+
+    ++current_;
+    stage_ = Stage::Heading;
+    since_ = Now();
+    wallSince_ = WallClock::now();
+    // A stuck or lost level leaves no way on that the bot would tap: start the next directly.
+    const bool noWayOn = outcome == Outcome::Stuck || outcome == Outcome::Failed;
+    if (noWayOn && current_ < settings_.levels.size() && settings_.startLevel)
+        settings_.startLevel(settings_.levels[current_]);
+}
+
+int Run::Finish() {
+    const double wall = std::chrono::duration<double>(WallClock::now() - wallStart_).count();
+    out_ << SummaryLine(results_, settings_.levels.size(), Now() - runStart_, wall);
+    out_.flush();
+    return ExitCode(results_, settings_.levels.size());
+}
+
+}  // namespace app::autoplay

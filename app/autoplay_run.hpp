@@ -1,0 +1,84 @@
+#pragma once
+// Run: the autoplay bot playing a list of levels in order, and its report. It knows the game
+// only by the scene chain's names: the gameplay scene "MainScene" and the selection scene
+// "LevelSelector". After every frame (Tick) the bot acts once, and the run reads the outcome of
+// the level it is going for from the shown texts ("Level Complete", "Level Failed").
+//
+// A level's clock starts when the run begins going for it (at the start, or when the level
+// before has its result) and counts the frame clock's seconds (unscaled, so a paused game still
+// runs out of time). A level that shows no result within `limitSeconds` is stuck: the run
+// prints what the screen showed and goes on. After a stuck or failed level the run starts the
+// next one directly through `startLevel` (the menus would need a "Restart" or "Home", which the
+// bot never taps); after a completed one the bot taps on ("Next") as a player would. A new load
+// of the gameplay scene while a level is played without a result means the level gave way to
+// the next (a skip video): it is reported as skipped. A level left for another scene without a
+// result is gone for again, on the same clock.
+//
+// Lifecycle: made before the first scene loads, over a World that outlives it; it prints to
+// `out` as levels end and the summary in Finish().
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_bot.hpp"
+#include "app/autoplay_report.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace app::autoplay {
+
+struct RunSettings {
+    std::vector<LevelId> levels;  // what to play, in order
+    double limitSeconds = 240.0;
+    Videos videos = Videos::Decline;
+    // Starts a level directly, as --level does (the game's own level start).
+    std::function<void(const LevelId&)> startLevel;
+    std::string gameplayScene = "MainScene";
+    std::string selectorScene = "LevelSelector";
+};
+
+class Run {
+  public:
+    Run(engine::World& world, RunSettings settings, std::ostream& out);
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // After every frame: the bot acts and the level's outcome is read. False once every level
+    // has its result.
+    bool Tick();
+    // Prints the summary line; returns the exit code (see ExitCode).
+    int Finish();
+
+    const std::vector<LevelResult>& Results() const { return results_; }
+
+  private:
+    using WallClock = std::chrono::steady_clock;
+    enum class Stage { Heading, Playing };
+
+    void OnGameplayLoaded();
+    void Record(Outcome outcome);
+    PolicyContext Context() const;
+    double Now() const;
+    bool InGameplay() const;
+
+    engine::World& world_;
+    RunSettings settings_;
+    std::ostream& out_;
+    Bot bot_;
+    std::shared_ptr<uint64_t> loads_;  // scene loads so far, counted by the scene manager
+    uint64_t seenLoads_ = 0;
+    size_t current_ = 0;
+    Stage stage_ = Stage::Heading;
+    double since_ = 0.0;  // the level's clock: heading for it, then playing it
+    WallClock::time_point wallSince_;
+    double runStart_ = 0.0;
+    WallClock::time_point wallStart_;
+    std::vector<LevelResult> results_;
+};
+
+}  // namespace app::autoplay

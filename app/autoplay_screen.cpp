@@ -1,0 +1,247 @@
+#include "app/autoplay_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/shape_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvases.hpp"
+#include "platform/ui/click_by_path.hpp"
+#include "platform/ui/hold_button.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+#include "app/autoplay_labels.hpp"
+
+namespace app::autoplay {
+
+namespace {
+
+constexpr const char* kTaskButtonName = "TaskPerfrome";
+constexpr float kRowTolerance = 24.0f;  // screen pixels: centres this close share a row
+constexpr float kShownAlpha = 0.01f;
+
+bool SameObject(const engine::SceneObject* a, const engine::SceneObject& b) {
+    return a && a->Id().slot == b.Id().slot && a->Id().generation == b.Id().generation;
+}
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+engine::Button* ShownButtonOn(const engine::SceneObject& o) {
+    engine::Button* b = o.GetComponent<engine::Button>();
+    return b && b->IsActiveAndEnabled() ? b : nullptr;
+}
+
+bool UnderButton(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->Parent())
+        if (ShownButtonOn(*p)) return true;
+    return false;
+}
+
+const engine::SceneObject* TaskButtonAbove(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->Parent())
+        if (p->Name() == kTaskButtonName) return p;
+    return nullptr;
+}
+
+// The texts a player reads on a button: its shown Text descendants, joined.
+void CollectLabel(const engine::SceneObject& o, std::string& out) {
+    for (const auto& c : o.Components())
+        if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && t->IsActiveAndEnabled()) {
+            const std::string text = Trimmed(t->GetText());
+            if (text.empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += text;
+        }
+    for (const auto& child : o.Children())
+        if (child->ActiveSelf()) CollectLabel(*child, out);
+}
+
+// The texts of a panel that are not on a button of it.
+void CollectCaption(const engine::SceneObject& panel, std::string& out) {
+    for (const auto& child : panel.Children())
+        if (child->ActiveSelf() && !ShownButtonOn(*child)) CollectLabel(*child, out);
+}
+
+bool ShowsALock(const engine::SceneObject& o) {
+    for (const auto& child : o.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (NamesALock(child->Name()) || ShowsALock(*child)) return true;
+    }
+    return false;
+}
+
+bool RendererShown(const engine::SceneObject& o) {
+    for (auto* r : o.GetComponentsInChildren<engine::ShapeRenderer>())
+        if (r->Enabled()) return true;
+    for (auto* r : o.GetComponentsInChildren<engine::SpriteRenderer>())
+        if (r->Enabled()) return true;
+    return false;
+}
+
+class ButtonWalk {
+  public:
+    explicit ButtonWalk(std::vector<std::pair<engine::SceneObject*, ShownButton>>& out)
+        : out_(out) {}
+
+    void Visit(engine::SceneObject& o, bool isRoot) {
+        if (!isRoot) {
+            // A nested canvas that is switched off hides its whole subtree.
+            if (auto* canvas = o.GetComponent<engine::Canvas>(); canvas && !canvas->Enabled())
+                return;
+        }
+        if (engine::Button* button = ShownButtonOn(o)) Add(o, *button);
+        for (const auto& child : o.Children())
+            if (child->ActiveSelf()) Visit(*child, false);
+    }
+
+  private:
+    void Add(engine::SceneObject& o, engine::Button& button) {
+        ShownButton b;
+        b.path = o.Path();
+        CollectLabel(o, b.label);
+        b.taskButton = TaskButtonAbove(o) != nullptr;
+        // The task button's text is shown beside it, on its panel.
+        if (b.label.empty() && b.taskButton && o.Parent()) CollectCaption(*o.Parent(), b.label);
+        if (b.label.empty()) b.label = o.Name();
+        b.hold = dynamic_cast<engine::HoldButton*>(&button) != nullptr;
+        b.locked = !button.IsInteractable() || ShowsALock(o);
+        if (auto* rect = o.GetComponent<engine::RectTransform>()) b.center = rect->ScreenCenter();
+        out_.emplace_back(&o, std::move(b));
+    }
+
+    std::vector<std::pair<engine::SceneObject*, ShownButton>>& out_;
+};
+
+// Top to bottom, then left to right (the origin is at the bottom-left).
+void SortInScreenOrder(std::vector<ShownButton>& buttons) {
+    std::stable_sort(
+        buttons.begin(), buttons.end(),
+        [](const ShownButton& a, const ShownButton& b) { return a.center.y > b.center.y; });
+    for (size_t row = 0; row < buttons.size();) {
+        size_t end = row + 1;
+        while (end < buttons.size() &&
+               buttons[row].center.y - buttons[end].center.y <= kRowTolerance)
+            ++end;
+        std::stable_sort(
+            buttons.begin() + row, buttons.begin() + end,
+            [](const ShownButton& a, const ShownButton& b) { return a.center.x < b.center.x; });
+        row = end;
+    }
+}
+
+}  // namespace
+
+float YawOf(const glm::vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+const ShownMarker* ScreenView::NearestMarker() const {
+    const ShownMarker* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const ShownMarker& m : markers) {
+        const float d = player ? glm::distance(m.position, player->position) : 0.0f;
+        if (!best || d < bestDistance) {
+            best = &m;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+ScreenView ScreenReader::Read() {
+    ScreenView view;
+    view.scene = world_.Scenes().ActiveSceneName();
+    view.time = world_.GetTime().unscaledTime;
+
+    engine::Canvases& canvases = world_.Get<engine::Canvases>();
+
+    // Buttons, with the objects they sit on for the checks below.
+    std::vector<std::pair<engine::SceneObject*, ShownButton>> found;
+    ButtonWalk walk(found);
+    for (engine::Canvas* canvas : canvases.InDrawOrder())
+        walk.Visit(canvas->Object(), true);
+    std::map<std::string, int> pathCount;
+    for (const auto& [object, button] : found)
+        ++pathCount[button.path];
+    for (auto& [object, button] : found) {
+        if (const engine::SceneObject* named = world_.FindByPath(button.path);
+            !SameObject(named, *object)) {
+            button.refusal = fmt::format(
+                "its path names another object first ({}), so a tap by path cannot reach it",
+                pathCount[button.path] > 1 ? "another shown button" : "an earlier sibling");
+        } else if (pathCount[button.path] > 1) {
+            button.refusal =
+                "another shown button has the same path, so a tap by path cannot tell them apart";
+        } else if (engine::ui::ClickResult r = engine::ui::CanClickByPath(world_, button.path);
+                   !r) {
+            button.refusal = r.reason;
+        }
+        view.buttons.push_back(std::move(button));
+    }
+    SortInScreenOrder(view.buttons);
+
+    // Texts, as drawn (a text faded out is not read).
+    const engine::SceneObject* taskPanel = nullptr;
+    for (const auto& [object, button] : found)
+        if (button.taskButton) {
+            const engine::SceneObject* task = TaskButtonAbove(*object);
+            taskPanel = task->Parent() ? task->Parent() : task;
+            break;
+        }
+    for (const engine::UiDrawItem& item : canvases.DrawList()) {
+        auto* text = dynamic_cast<engine::Text*>(item.graphic);
+        if (!text || item.alpha < kShownAlpha) continue;
+        std::string content = Trimmed(text->GetText());
+        if (content.empty()) continue;
+        const engine::SceneObject& o = text->Object();
+        ShownText t;
+        t.path = o.Path();
+        t.text = std::move(content);
+        t.onButton = UnderButton(o);
+        t.taskCaption = taskPanel && (SameObject(taskPanel, o) || o.IsChildOf(*taskPanel));
+        view.texts.push_back(std::move(t));
+    }
+
+    // The world: markers, the player and the camera.
+    for (engine::SceneObject* m : world_.FindAllWithTag("Marker"))
+        if (RendererShown(*m)) view.markers.push_back({m->Path(), m->GetTransform().Position()});
+    engine::SceneObject* player = nullptr;
+    for (engine::SceneObject* p : world_.FindAllWithTag("Player")) {
+        auto* cc = p->GetComponent<engine::CharacterController>();
+        if (!player || (cc && cc->Enabled())) player = p;
+        if (cc && cc->Enabled()) break;
+    }
+    if (player) {
+        PlayerView p;
+        p.path = player->Path();
+        p.position = player->GetTransform().Position();
+        p.yaw = YawOf(player->GetTransform().Forward());
+        p.walks = player->GetComponent<engine::CharacterController>() != nullptr;
+        view.player = std::move(p);
+    }
+    const engine::SceneObject* camera = nullptr;
+    if (engine::Camera* active = engine::Camera::Active(world_)) camera = &active->Object();
+    if (!camera) camera = world_.FindWithTag("MainCamera");
+    if (camera) view.cameraYaw = YawOf(camera->GetTransform().Forward());
+    return view;
+}
+
+}  // namespace app::autoplay

@@ -1,0 +1,87 @@
+#pragma once
+// What a player sees, as the autoplay bot reads it once per frame:
+// - buttons: every enabled Button (a HoldButton too) on an active object under an enabled
+//   canvas, with its label (the texts of its shown Text descendants, joined, else its object's
+//   name), in screen order (top to bottom, then left to right), and whether a tap would be
+//   refused now (ui::CanClickByPath's reason, or a path that another shown button shares, which
+//   ClickByPath could not tell apart);
+// - texts: every enabled Text with something to read, drawn with some opacity;
+// - markers: active objects tagged "Marker" whose renderer (a shape or a sprite, on the object
+//   or below it) is shown;
+// - the player: the active object tagged "Player" (the one with an enabled character collider
+//   when there are several), where it stands and whether it walks;
+// - the heading of the active camera (the one tagged "MainCamera" when no camera is enabled).
+// It reads the engine's UI, transform, camera and collider state only, never a game
+// component's fields.
+//
+// Lifecycle: a ScreenReader is a small object over the World it is given, which must outlive it;
+// a ScreenView is a plain snapshot that holds no pointers into the World.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace app::autoplay {
+
+struct ShownButton {
+    std::string path;
+    std::string label;
+    glm::vec2 center{0.0f};   // screen pixels, origin bottom-left
+    bool hold = false;        // a HoldButton: held down, never tapped
+    bool locked = false;      // shows a lock, or is not interactable
+    bool taskButton = false;  // the HUD's task button: "TaskPerfrome" or below it
+    std::string refusal;      // why a tap would be refused now; empty when a player could tap it
+    bool Tappable() const { return refusal.empty(); }
+};
+
+struct ShownText {
+    std::string path;
+    std::string text;
+    bool onButton = false;     // part of a button's label
+    bool taskCaption = false;  // beside the task button, on its panel
+};
+
+struct ShownMarker {
+    std::string path;
+    glm::vec3 position{0.0f};
+};
+
+struct PlayerView {
+    std::string path;
+    glm::vec3 position{0.0f};
+    float yaw = 0.0f;    // degrees about +Y, 0 facing +Z
+    bool walks = false;  // carries a character collider (else it is driven, a car)
+};
+
+struct ScreenView {
+    std::string scene;
+    double time = 0.0;  // the frame clock (unscaled seconds) when it was read
+    std::vector<ShownButton> buttons;
+    std::vector<ShownText> texts;
+    std::vector<ShownMarker> markers;
+    std::optional<PlayerView> player;
+    std::optional<float> cameraYaw;  // degrees, as PlayerView::yaw
+
+    // The nearest marker to the player (the first when there is no player).
+    const ShownMarker* NearestMarker() const;
+};
+
+class ScreenReader {
+  public:
+    explicit ScreenReader(engine::World& world) : world_(world) {}
+    ScreenView Read();
+
+  private:
+    engine::World& world_;
+};
+
+// Degrees about +Y of a direction in the XZ plane, 0 along +Z, 90 along +X.
+float YawOf(const glm::vec3& direction);
+
+}  // namespace app::autoplay

@@ -1,0 +1,7 @@
+#include "game/economy/spining_manager.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(SpiningManager);
+
+}  // namespace game

@@ -1,0 +1,155 @@
+// The autoplay bot's reading of labels and texts, and the order in which its policy picks what to
+// do, on screens made by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/autoplay_labels.hpp"
+#include "app/autoplay_policy.hpp"
+
+namespace {
+
+using app::autoplay::ButtonKind;
+using app::autoplay::Decision;
+using app::autoplay::PolicyContext;
+using app::autoplay::ScreenView;
+using app::autoplay::ShownButton;
+using app::autoplay::Verdict;
+
+TEST(AutoplayLabels, LabelsAreReadWordByWordWhateverTheirSpelling) {
+    struct Case {
+        const char* label;
+        ButtonKind kind;
+    };
+    const Case cases[] = {
+        {"OK", ButtonKind::Proceed},
+        {"OkButton", ButtonKind::Proceed},
+        {"btn_ok", ButtonKind::Proceed},
+        {"Got it!", ButtonKind::Proceed},
+        {"Next mode", ButtonKind::Proceed},
+        {"Start", ButtonKind::Proceed},
+        {"Restart", ButtonKind::Deny},
+        {"PauseBtn", ButtonKind::Deny},
+        {"More Games", ButtonKind::Deny},
+        {"DressUp", ButtonKind::Deny},
+        {"No", ButtonKind::Deny},
+        {"No thanks", ButtonKind::Decline},
+        {"Maybe later", ButtonKind::Decline},
+        {"Skip level", ButtonKind::Offer},
+        {"Watch video x2", ButtonKind::Offer},
+        {"Wristwatch", ButtonKind::Other},
+        {"Notification", ButtonKind::Other},
+        {"Nextdoor", ButtonKind::Other},
+        {"Career", ButtonKind::Other},
+        {"", ButtonKind::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::autoplay::Classify(c.label).kind, c.kind) << "'" << c.label << "'";
+    EXPECT_TRUE(app::autoplay::NamesALock("LockIcon"));
+    EXPECT_FALSE(app::autoplay::NamesALock("Clock"));
+    EXPECT_EQ(app::autoplay::WholeNumber(" 12 "), 12);
+    EXPECT_FALSE(app::autoplay::WholeNumber("1a"));
+}
+
+TEST(AutoplayLabels, OnlyAMessageSaysCompleteOrFailedOnItsOwn) {
+    using app::autoplay::VerdictOf;
+    EXPECT_EQ(VerdictOf("LEVEL COMPLETE!"), Verdict::Won);
+    EXPECT_EQ(VerdictOf("Level completed"), Verdict::Won);
+    EXPECT_EQ(VerdictOf("Complete"), Verdict::Won);
+    EXPECT_EQ(VerdictOf("Level Failed"), Verdict::Lost);
+    EXPECT_EQ(VerdictOf("Level complete? No: level failed"), Verdict::Lost);
+    EXPECT_EQ(VerdictOf("Incomplete"), Verdict::None);
+    // A task's caption may well ask to complete something.
+    EXPECT_EQ(VerdictOf("Complete the laundry", false), Verdict::None);
+    EXPECT_EQ(VerdictOf("Level Complete", false), Verdict::Won);
+}
+
+ShownButton Button(const std::string& label, float x = 0, float y = 0) {
+    ShownButton b;
+    b.path = "/UI/" + label;
+    b.label = label;
+    b.center = {x, y};
+    return b;
+}
+
+class AutoplayPolicy : public ::testing::Test {
+  protected:
+    Decision Decide() { return policy.Decide(view, context, memory); }
+    void Remove(const std::string& path) {
+        std::erase_if(view.buttons, [&](const ShownButton& b) { return b.path == path; });
+    }
+
+    app::autoplay::Policy policy;
+    ScreenView view;
+    PolicyContext context;
+    app::autoplay::TapMemory memory;
+};
+
+TEST_F(AutoplayPolicy, ProceedThenVideosThenTheTaskThenWalkingThenOtherButtonsThenHolding) {
+    context.place = PolicyContext::Place::Level;
+    ShownButton task = Button("Fold the towels");
+    task.path = "/UI/TaskPanel/TaskPerfrome";
+    task.taskButton = true;
+    ShownButton hold = Button("Push");
+    hold.hold = true;
+    view.buttons = {Button("Pause"),
+                    Button("Continue"),
+                    Button("Watch video"),
+                    Button("No thanks"),
+                    task,
+                    Button("Sprint"),
+                    hold};
+    view.player = app::autoplay::PlayerView{};
+    view.markers = {{"/Level/Point/Marker", {3, 0, 3}}};
+
+    const std::vector<std::string> order = {
+        "/UI/Continue",        "/UI/No thanks", "/UI/TaskPanel/TaskPerfrome",
+        "/Level/Point/Marker", "/UI/Sprint",    "/UI/Push"};
+    for (const std::string& expected : order) {
+        const Decision d = Decide();
+        EXPECT_EQ(d.path, expected) << d.why;
+        if (d.act == Decision::Act::Walk)
+            view.markers.clear();
+        else
+            Remove(d.path);
+    }
+    EXPECT_EQ(Decide().act, Decision::Act::Wait) << "never the pause button";
+
+    // Refused, locked or given up: left alone.
+    view.buttons = {Button("OK"), Button("Next"), Button("Close")};
+    view.buttons[0].refusal = "cannot click /UI/OK: it is covered at its centre by /UI/Cover";
+    view.buttons[1].locked = true;
+    memory.givenUp.insert("/UI/Close");
+    EXPECT_EQ(Decide().act, Decision::Act::Wait);
+}
+
+TEST_F(AutoplayPolicy, VideosAreTakenOnlyWhenTheRunSaysSo) {
+    context.place = PolicyContext::Place::Level;
+    view.buttons = {Button("Skip level"), Button("Cancel")};
+    EXPECT_EQ(Decide().path, "/UI/Cancel");
+    context.videos = app::autoplay::Videos::Take;
+    EXPECT_EQ(Decide().path, "/UI/Skip level");
+}
+
+TEST_F(AutoplayPolicy, TheSelectorsModesCountInScreenOrderAndLevelsByTheirLabel) {
+    context.place = PolicyContext::Place::Selector;
+    context.wantMode = 2;
+    context.wantLevel = 3;
+    ShownButton locked = Button("Family", 600, 0);
+    locked.locked = true;
+    view.buttons = {Button("Back", -800, 400), Button("Career", -300, 0), Button("Prank", 300, 0),
+                    locked};
+    Decision d = Decide();
+    EXPECT_EQ(d.path, "/UI/Prank");
+    EXPECT_TRUE(d.choosesMode);
+    context.wantMode = 3;
+    EXPECT_EQ(Decide().act, Decision::Act::Wait) << "a locked mode is not playable";
+
+    view.buttons = {Button("1"), Button("2"), Button("3")};
+    EXPECT_EQ(Decide().act, Decision::Act::Wait) << "a level list the bot did not open";
+    context.modeChosen = true;
+    EXPECT_EQ(Decide().path, "/UI/3");
+}
+
+}  // namespace

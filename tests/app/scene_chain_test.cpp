@@ -1,0 +1,134 @@
+// The whole scene chain headless, as a player plays it: from the splash scene through the menu,
+// the wardrobe, the level selection and the loading scene into a level, through the level by
+// its buttons, and home again; every step a tap on what is on screen (ui::ClickByPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/game_app.hpp"
+#include "game/ads/ad_manager.hpp"
+#include "game/audio/music_on.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/sdk/ad_network.hpp"
+#include "platform/ui/click_by_path.hpp"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(HW_SOURCE_DIR) / "content";
+
+class Chain : public ::testing::Test {
+  protected:
+    Chain() : world(Options()) {
+        world.MakeCurrent();
+        engine::AdNetworkSettings ads;
+        ads.watchTime = 2.0;
+        ads.timeToReward = 1.5;
+        world.Get<engine::AdNetwork>().Configure(ads);
+        EXPECT_TRUE(app::RegisterScenes(world, kContent));
+    }
+    static engine::WorldOptions Options() {
+        engine::WorldOptions o;
+        o.logToStderr = false;
+        return o;
+    }
+
+    // Steps frames until pred() holds. A scene read on the loader's worker is waited for before
+    // each frame, so the frames the test steps do not hang on how fast that thread runs.
+    bool StepUntil(const std::function<bool()>& pred, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            if (pred()) return true;
+            world.Scenes().WaitForAsyncLoad();
+            world.Step(1.0f / 60);
+        }
+        return pred();
+    }
+    bool Reach(const std::string& scene, double seconds = 20.0) {
+        return StepUntil([&] { return world.Scenes().ActiveSceneName() == scene; }, seconds);
+    }
+    // Waits until a player could tap `path` (an ad or the loading panel may cover it), then taps.
+    void Tap(const std::string& path, double seconds = 15.0) {
+        world.Step(1.0f / 60);  // no tap lands before the screen's first frame
+        ASSERT_TRUE(
+            StepUntil([&] { return bool(engine::ui::CanClickByPath(world, path)); }, seconds))
+            << "in " << world.Scenes().ActiveSceneName() << ": " << path << ": "
+            << engine::ui::CanClickByPath(world, path).reason;
+        const auto clicked = engine::ui::ClickByPath(world, path);
+        ASSERT_TRUE(clicked) << path << ": " << clicked.reason;
+        world.Step(1.0f / 60);
+    }
+
+    engine::World world;
+};
+
+TEST_F(Chain, APlayerGoesFromTheSplashSceneToALevelAndBackHome) {
+    std::ostringstream out;
+    ASSERT_TRUE(app::OpenFirstScene(world, kContent, world.Scenes().NameAt(0), out)) << out.str();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "SplashScene");
+    ASSERT_TRUE(Reach("MainMenu", 10.0));
+
+    Tap("/Canvas/MainMenuPanel/PlayButton");
+    ASSERT_TRUE(Reach("InApp", 5.0));
+    Tap("/Canvas/PlayBtn");
+    ASSERT_TRUE(Reach("LevelSelector", 5.0));
+    Tap("/Canvas/ModesPanel/Mode0");
+    Tap("/Canvas/LevelsPanel/Scroll/Viewport/Grid/Level1");
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Loading");
+    ASSERT_TRUE(Reach("MainScene", 10.0));
+
+    // The level: its instruction, its two task buttons, the success panel.
+    Tap("/Canvas/Instruction/Ok", 20.0);
+    Tap("/Canvas/TaskPanel/TaskButton");
+    EXPECT_TRUE(world.FindByPath("/Levels/M0L0/Book")->ActiveSelf());
+    Tap("/Canvas/TaskPanel/TaskButton");
+    ASSERT_TRUE(
+        StepUntil([&] { return world.FindByPath("/Canvas/Win")->ActiveInHierarchy(); }, 10.0));
+    EXPECT_TRUE(world.FindByPath("/Levels/M0L0/BookOnTable")->ActiveSelf());
+    EXPECT_FALSE(world.FindByPath("/Levels/M0L0/Book")->ActiveSelf());
+    EXPECT_EQ(world.Prefs().GetInt("CareerModeLevels"), 1);
+    Tap("/Canvas/Win/HomeButton", 20.0);
+    EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), 200);
+
+    ASSERT_TRUE(Reach("SplashScene", 5.0));
+    ASSERT_TRUE(Reach("MainMenu", 10.0));
+    // The long-lived objects were made once: the splash scene's second copies gave way.
+    int managers = 0;
+    for (const auto& root : world.Roots())
+        managers += root->GetComponent<game::AdManager>() != nullptr && !root->IsDestroying();
+    EXPECT_EQ(managers, 1);
+    Tap("/Canvas/MainMenuPanel/PlayButton");
+    ASSERT_TRUE(Reach("InApp", 5.0));
+}
+
+TEST_F(Chain, StartingAtAnotherSceneBringsTheLongLivedObjects) {
+    std::ostringstream out;
+    ASSERT_TRUE(app::OpenFirstScene(world, kContent, "LevelSelector", out)) << out.str();
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(game::AdManager::Instance);
+    EXPECT_TRUE(game::MusicOn::Instance);
+    ASSERT_NE(world.FindByPath("/Ads/Connectivity"), nullptr);
+    // A scene that brings its own ad manager keeps it and gets nothing more.
+    engine::World sandbox(Options());
+    sandbox.MakeCurrent();
+    ASSERT_TRUE(app::RegisterScenes(sandbox, kContent));
+    ASSERT_TRUE(app::OpenFirstScene(sandbox, kContent, "Sandbox", out)) << out.str();
+    EXPECT_EQ(sandbox.FindByPath("/Music"), nullptr);
+    world.MakeCurrent();
+}
+
+TEST(ChainDefault, TheGameStartsAtTheSplashScene) {
+    std::ostringstream out, err;
+    const auto data = std::filesystem::temp_directory_path() / "hw-chain-default";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    EXPECT_EQ(app::Main({"--headless", "--quit-after", "2", "--data-dir", data.string(),
+                         "--content", kContent.string()},
+                        out, err),
+              0);
+    EXPECT_NE(out.str().find("in scene \"SplashScene\""), std::string::npos) << out.str();
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace

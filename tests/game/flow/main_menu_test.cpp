@@ -1,0 +1,193 @@
+// The main menu as shipped: the daily free spin and its stamps (the turn of the year included),
+// the video spin, sharing, rating and play.
+#include <gtest/gtest.h>
+#include <ctime>
+
+#include "chain_fixture.hpp"
+#include "game/economy/in_app_purchase.hpp"
+#include "game/flow/day_stamp.hpp"
+#include "game/flow/main_menu.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/sdk/device_clock.hpp"
+#include "platform/sdk/open_link.hpp"
+#include "platform/sdk/share.hpp"
+#include "platform/ui/click_by_path.hpp"
+
+namespace chain_test {
+namespace {
+
+const std::string kMenu = "/Canvas/MainMenuPanel/";
+
+// Noon of a local date.
+engine::DeviceClock::TimePoint LocalNoon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return engine::DeviceClock::Clock::from_time_t(std::mktime(&t));
+}
+
+class Menu : public ChainTest {
+  protected:
+    int Stamp() { return world.Prefs().GetInt("NextDayspin", -1); }
+    int Today() { return game::DayStamp::Today(world); }
+    void SetDay(int year, int month, int day) {
+        world.Get<engine::DeviceClock>().Set(LocalNoon(year, month, day));
+    }
+};
+
+TEST(DayStamp, AStampFromThePreviousYearHasBeenReachedAndTheSameYearKeepsItsRule) {
+    struct Case {
+        int stamp, today;
+        bool reached;
+    };
+    for (const Case c :
+         {Case{10, 10, true}, Case{11, 10, false}, Case{9, 10, true}, Case{0, 1, true},
+          Case{366, 365, false}, Case{366, 1, true}, Case{367, 366, false}, Case{367, 1, true},
+          Case{200, 20, true}, Case{-4, 3, true}}) {
+        EXPECT_EQ(game::DayStamp::Reached(c.stamp, c.today), c.reached)
+            << c.stamp << " on day " << c.today;
+    }
+    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2023, 12, 31)), 365);
+    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2024, 12, 31)), 366);
+    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2025, 1, 1)), 1);
+}
+
+TEST_F(Menu, TheFirstPressSpinsOnceAndStampsTomorrowAndASecondOneOffersAVideo) {
+    Open("MainMenu");
+    EXPECT_EQ(game::InAppPurchase::ID, 0);
+    const int clicks = Clicks();
+    Tap(kMenu + "SpinButton");
+    EXPECT_TRUE(Shown("/Canvas/SpinWheelPanel"));
+    EXPECT_TRUE(Shown("/Canvas/SpinWheelPanel/Spinning"));
+    EXPECT_EQ(Stamp(), Today() + 1);
+    EXPECT_EQ(game::MainMenu::Instance->_Today, Today());
+    EXPECT_EQ(game::MainMenu::Instance->_NextDay, Today());  // stamped today on first use
+    // One press is one run: nothing else starts later (a second run would click again).
+    EXPECT_FALSE(game::MainMenu::Instance->IsInvoking("spinStart"));
+    StepFor(1.5);
+    EXPECT_EQ(Clicks(), clicks + 1);
+
+    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    Tap(kMenu + "SpinButton");
+    EXPECT_TRUE(Shown("/Canvas/WatchSpinVideo"));
+    EXPECT_FALSE(Shown("/Canvas/SpinWheelPanel"));
+    EXPECT_EQ(Stamp(), Today() + 1);
+}
+
+TEST_F(Menu, AWatchedVideoGivesTheNextSpinAtOnceAndAMissingOneSaysSo) {
+    Open("MainMenu");
+    world.Prefs().SetInt("NextDayspin", Today() + 1);
+    Tap(kMenu + "SpinButton");
+    ASSERT_TRUE(Shown("/Canvas/WatchSpinVideo"));
+    Tap("/Canvas/WatchSpinVideo/WatchButton");
+    EXPECT_FALSE(Shown("/Canvas/WatchSpinVideo"));
+    ASSERT_TRUE(StepUntil([&] { return Stamp() == 0; }, 10.0));
+    EXPECT_TRUE(Shown("/Canvas/WatchVideoPanel"));
+    EXPECT_EQ(TextAt("/Canvas/WatchVideoPanel/Heading"), "Congratulations");
+    EXPECT_EQ(TextAt("/Canvas/WatchVideoPanel/Text"), "You have been Awarded a Free spin");
+    Tap("/Canvas/WatchVideoPanel/CloseButton", 10.0);
+    Tap(kMenu + "SpinButton");
+    EXPECT_TRUE(Shown("/Canvas/SpinWheelPanel"));
+    EXPECT_EQ(Stamp(), Today() + 1);
+
+    // No video: the message, and the stamp stays.
+    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    game::AdManager::Instance->rewardedAd.Set(nullptr);
+    Network().Configure(engine::AdNetworkSettings::NoFill());
+    Tap(kMenu + "SpinButton");
+    Tap("/Canvas/WatchSpinVideo/WatchButton");
+    EXPECT_EQ(TextAt("/Canvas/WatchVideoPanel/Heading"), "Video Not Available");
+    EXPECT_EQ(TextAt("/Canvas/WatchVideoPanel/Text"), "Please try again later.");
+    EXPECT_EQ(Stamp(), Today() + 1);
+}
+
+TEST_F(Menu, ASpinOnTheLastDayOfTheYearLeavesTheWheelFreeOnNewYearsDay) {
+    SetDay(2024, 12, 31);  // day 366 of a leap year
+    Open("MainMenu");
+    Tap(kMenu + "SpinButton");
+    EXPECT_EQ(Stamp(), 367);
+    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    Tap(kMenu + "SpinButton");
+    EXPECT_TRUE(Shown("/Canvas/WatchSpinVideo"));  // still the same day
+    Tap("/Canvas/WatchSpinVideo/CloseButton");
+
+    SetDay(2025, 1, 1);
+    Tap(kMenu + "SpinButton");
+    EXPECT_TRUE(Shown("/Canvas/SpinWheelPanel"));
+    EXPECT_EQ(Stamp(), 2);  // the stored format stays a bare day of the year
+}
+
+TEST_F(Menu, ShareHandsTheStorePageToTheChooserAfterTwoEndsOfFrame) {
+    Open("MainMenu");
+    std::vector<engine::ShareRequest> shared;
+    world.Get<engine::ShareService>().SetHandler(
+        [&](const engine::ShareRequest& r) { shared.push_back(r); });
+    ASSERT_TRUE(engine::ui::ClickByPath(world, kMenu + "ShareButton"));
+    EXPECT_TRUE(shared.empty());
+    Step();
+    EXPECT_TRUE(shared.empty());  // the first end of frame was the click's own
+    Step();
+    ASSERT_EQ(shared.size(), 1u);
+    const engine::ShareRequest& r = shared[0];
+    EXPECT_EQ(r.chooserTitle, "Share Via");
+    EXPECT_EQ(r.intent.action, engine::ShareIntent::ACTION_SEND);
+    EXPECT_EQ(r.intent.type, "text/plain");
+    EXPECT_EQ(r.intent.Extra(engine::ShareIntent::EXTRA_SUBJECT), "share");
+    EXPECT_EQ(r.intent.Extra(engine::ShareIntent::EXTRA_TITLE), "TITLE");
+    EXPECT_EQ(r.intent.Text(), game::MainMenu::Instance->storePageAddress);
+}
+
+class RecordingOpener : public engine::LinkOpener {
+  public:
+    explicit RecordingOpener(std::vector<std::string>& opened) : opened_(opened) {}
+    bool Open(const std::string& address, std::string&, bool&) override {
+        opened_.push_back(address);
+        return true;
+    }
+
+  private:
+    std::vector<std::string>& opened_;
+};
+
+TEST_F(Menu, RatingOpensTheStorePageOnTheWebAndPlayGoesOnToTheWardrobe) {
+    Open("MainMenu");
+    std::vector<std::string> opened;
+    world.Get<engine::OpenLinkService>().SetOpener(std::make_unique<RecordingOpener>(opened));
+    Tap(kMenu + "RateButton");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.hearthwick.game");
+
+    Tap(kMenu + "PlayButton");
+    EXPECT_TRUE(game::AdManager::Instance->largeBanner->IsDisplayed());
+    StepFor(2.9);
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_TRUE(ReachScene("InApp", 0.3));
+    EXPECT_FALSE(game::AdManager::Instance->largeBanner->IsDisplayed());
+}
+
+TEST_F(Menu, ThePanelsSwitchWithTheMainPanelAndExitQuits) {
+    Open("MainMenu");
+    Tap(kMenu + "StoreButton");
+    EXPECT_TRUE(Shown("/Canvas/StorePanel"));
+    EXPECT_FALSE(Shown("/Canvas/MainMenuPanel"));
+    Tap("/Canvas/StorePanel/BackButton");
+    Tap(kMenu + "SettingsButton");
+    ASSERT_TRUE(StepUntil([&] { return Shown("/Canvas/SettingPanel"); }, 5.0));
+    EXPECT_FALSE(Shown("/Canvas/MainMenuPanel"));
+    Tap("/Canvas/SettingPanel/CloseButton");
+    Tap(kMenu + "ExitButton");
+    EXPECT_TRUE(game::AdManager::Instance->largeBanner->IsDisplayed());
+    Tap("/Canvas/ExitPanel/NoButton");
+    EXPECT_TRUE(Shown("/Canvas/MainMenuPanel"));
+    EXPECT_FALSE(world.QuitRequested());
+    Tap(kMenu + "ExitButton");
+    Tap("/Canvas/ExitPanel/YesButton");
+    EXPECT_TRUE(world.QuitRequested());
+}
+
+}  // namespace
+}  // namespace chain_test
