@@ -113,8 +113,13 @@ CanvasRenderer::CanvasRenderer(std::filesystem::path contentDir)
     : contentDir_(std::move(contentDir)) {}
 
 CanvasRenderer::~CanvasRenderer() {
+    ForgetPictures();
+}
+
+void CanvasRenderer::ForgetPictures() {
     for (auto& [name, tex] : textures_)
         if (tex) glDeleteTextures(1, &tex);
+    textures_.clear();
 }
 
 unsigned CanvasRenderer::Texture(const std::string& name) {

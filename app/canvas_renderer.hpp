@@ -30,6 +30,8 @@ class CanvasRenderer {
 
     // Draws every canvas into `list`, for a drawable of `size` pixels. Returns the items drawn.
     int Draw(engine::World& world, glm::ivec2 size, ImDrawList& list);
+    // Drops the pictures read so far (the content was reloaded): they are read again when drawn.
+    void ForgetPictures();
 
   private:
     unsigned Texture(const std::string& name);

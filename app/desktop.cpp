@@ -14,6 +14,8 @@
 
 #include "app/ad_overlay.hpp"
 #include "app/canvas_renderer.hpp"
+#include "app/content_watch.hpp"
+#include "app/error_panel.hpp"
 #include "app/gl_scene_renderer.hpp"
 #include "app/install_paths.hpp"
 #include "app/sdl_audio_backend.hpp"
@@ -100,6 +102,7 @@ struct Desktop::Impl {
     bool padDrag = false;  // a mouse drag that began off the UI turns the camera like the touch pad
     glm::vec2 lastMouse{0.0f};
     std::optional<int> sleepTimeout;  // the Screen setting last applied to the screen saver
+    uint64_t contentReloads = 0;      // the content reloads whose pictures and sounds are read
 };
 
 Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
@@ -348,11 +351,20 @@ bool Desktop::PumpEvents() {
 
 void Desktop::Draw() {
     const glm::ivec2 size = DrawableSize();
+    // After a content reload the pictures and sounds this window read itself are read again.
+    if (const ContentWatch* watch = world_.Find<ContentWatch>();
+        watch && watch->Reloads() != impl_->contentReloads) {
+        impl_->contentReloads = watch->Reloads();
+        impl_->canvas->ForgetPictures();
+        if (auto* mixer = dynamic_cast<SdlAudioBackend*>(&world_.Get<engine::Audio>().Backend()))
+            mixer->ForgetSamples();
+    }
     lastShapes_ = impl_->scene->Draw(world_, size);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     impl_->canvas->Draw(world_, size, *ImGui::GetBackgroundDrawList());
+    DrawErrorPanel(world_, size, *ImGui::GetBackgroundDrawList());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay_run.hpp"
+#include "app/content_watch.hpp"
 #include "app/desktop.hpp"
 #include "app/install_paths.hpp"
 #include "game/ads/ad_manager.hpp"
@@ -84,11 +85,14 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
         last = now;
         // A screenshot is taken after a fixed amount of play, however slow the renderer is.
         if (capturing) dt = kFixedFrame;
-        // The game stands still while the window is in the background.
+        // The game stands still while the window is in the background; a content reload still
+        // happens, in a frame that takes no time, so a designer sees the save at once.
         if (desktop.Focused()) {
             world.Step(dt);
             ++frames;
             if (run && !run->Tick()) break;
+        } else if (auto* watch = world.Find<ContentWatch>(); watch && watch->ChangeWaiting()) {
+            world.Step(0.0f);
         }
         if (capturing && world.GetTime().time + 1e-6 >= options.screenshotAt) {
             std::string error;
@@ -324,6 +328,11 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     }
 
     if (!OpenFirstScene(world, options.contentDir, first, out)) return 1;
+    std::string watchError;
+    if (options.watch && !world.Get<ContentWatch>().Start(options.contentDir, {}, &watchError)) {
+        out << fmt::format("hearthwick: {}\n", watchError);
+        return 1;
+    }
 
     std::unique_ptr<Desktop> desktop;
     if (!options.headless) {

@@ -171,6 +171,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"fill", "none", "flaky"}))
         ->capture_default_str();
     cli.add_flag("--offline", o.offline, "Start with no network connection");
+    cli.add_flag("--watch", o.watch,
+                 "For level designers: reload the running scene when a file under the content "
+                 "folder changes, and show a saved file's errors instead of loading it");
     cli.add_option("--consent", o.consent,
                    "The user's answer to the consent form: granted, denied or error")
         ->check(CLI::IsMember({"granted", "denied", "error"}))

@@ -36,6 +36,7 @@ struct Options {
     std::optional<std::string> level;        // --level M:L as given, checked against the catalogue
     double autoplayLimit = 240.0;            // --autoplay-limit: game seconds per level
     std::string autoplayVideos = "decline";  // --autoplay-videos take|decline
+    bool watch = false;  // --watch: reload the running scene when a content file changes
 };
 
 // A level as a player counts it, from 1.

@@ -35,6 +35,9 @@ class SdlAudioBackend : public engine::AudioBackend {
     void SetMasterVolume(float volume) override;
     void Advance(float realSeconds) override;
     size_t ActiveVoices() const override;
+    // Drops the samples read so far (the content was reloaded): a clip's file is read again the
+    // next time it starts. Voices that play keep theirs.
+    void ForgetSamples() { cache_.clear(); }
 
   private:
     struct Samples {

@@ -95,6 +95,12 @@ class Assets : public Service {
         if (it == t->second.end()) return {};
         return Asset<T>(std::string(name), std::static_pointer_cast<const T>(it->second));
     }
+    // Replaces every asset with those of `read`, which is left empty: a live reload reads the
+    // registries into a scratch World and takes them over once they read without errors.
+    void ReplaceWith(Assets& read) {
+        table_ = std::move(read.table_);
+        read.table_.clear();
+    }
     bool Has(std::type_index type, std::string_view name) const {
         auto t = table_.find(type);
         return t != table_.end() && t->second.count(std::string(name)) > 0;

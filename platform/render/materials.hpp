@@ -32,6 +32,9 @@ class Materials : public Service {
     std::shared_ptr<MaterialInstance> Shared(const Asset<Material>& material);
     // The same by the asset's name; null, with a log line, when no material asset has it.
     std::shared_ptr<MaterialInstance> Shared(std::string_view name);
+    // Drops the shared instance of a material whose asset was read again, so the next renderer
+    // that asks gets one made from the new record; renderers that hold the old one keep it.
+    void Forget(std::string_view name) { shared_.erase(std::string(name)); }
 
   private:
     std::shared_ptr<MaterialInstance> Make(const std::string& name, const Material& record);

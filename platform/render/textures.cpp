@@ -48,6 +48,17 @@ const TextureImage* Textures::Find(std::string_view file) const {
     return !index || *index < 0 ? nullptr : images_[*index].get();
 }
 
+void Textures::Forget(std::string_view file) {
+    const int* known = Lookup(file);
+    if (!known) return;
+    const int index = *known;
+    const std::string key = Key(file);
+    // Every name the file was asked for goes (a failed read has no picture to tell them by).
+    std::erase_if(byFile_, [&](const auto& entry) {
+        return (index >= 0 && entry.second == index) || Key(entry.first) == key;
+    });
+}
+
 const TextureImage* Textures::Load(std::string_view file) {
     if (file.empty()) return nullptr;
     int index = -1;

@@ -52,6 +52,9 @@ class Textures : public Service {
     const TextureImage* Load(std::string_view file);
     // The picture of `file` if it was read, without reading anything.
     const TextureImage* Find(std::string_view file) const;
+    // Forgets that `file` was read (a live reload saw it change), so the next Load reads it
+    // again as a new picture with a new id. The old picture stays, as renderers may hold it.
+    void Forget(std::string_view file);
 
     // Pictures read so far; Get(id) for id below Count().
     size_t Count() const { return images_.size(); }
