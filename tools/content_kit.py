@@ -244,15 +244,11 @@ family_material("PetTail", [0.99, 0.99, 0.99])
 
 
 def slot(name):
-    """What a ShapeRenderer's `materials` list holds for the material `name`: today its colour,
-    texture file and emission written out; the only place to change when slots name materials."""
-    m = MATERIALS[name]
-    s = {"color": m["color"]}
-    if m["texture"]:
-        s["texture"] = TEXTURES[m["texture"]]
-    if any(m["emission"]):
-        s["emission"] = m["emission"]
-    return s
+    """What a ShapeRenderer's `materials` list holds for the material `name`: the shared material
+    asset itself, so that whatever code does to that material (the wardrobe's dress) shows on
+    every shape that wears it."""
+    assert name in MATERIALS, name
+    return {"material": name}
 
 
 def material_assets(group, extra_textures=()):

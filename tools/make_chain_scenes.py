@@ -5,7 +5,6 @@
                                         music, the no-connection panel), included by SplashScene
   content/scenes/SplashScene.json       the timed bar, then the app-open ad
   content/scenes/MainMenu.json          play, store, settings, exit, rating, share, the wheel
-  content/scenes/InApp.json             a stand-in wardrobe screen: play on, or back to the menu
   content/scenes/LevelSelector.json     modes, then the levels of a mode
   content/scenes/Loading.json           banner, interstitial, the loading bar
   content/scenes/MainScene.json         the gameplay scene with a few short levels
@@ -338,26 +337,6 @@ def main_menu():
         {"type": "AudioSource", "fields": {"playOnAwake": False}}]}
     write(SCENES / "MainMenu.json", {"objects": [camera(), ad_load(), ui_canvas, menu,
                                                  wallet(f"{c}/Coins/CoinText")]})
-
-
-# --- InApp (stand-in wardrobe) ------------------------------------------------------------------
-
-
-def in_app():
-    def go(scene):
-        return [call("/Switcher", "BackButton", "shufulsceen", scene)]
-    ui_canvas = canvas("Canvas", [
-        screen("Background", [0.3, 0.2, 0.32, 1], [
-            text("Title", (0, 300), (1600, 180), "Wardrobe", 130),
-            text("Note", (0, 100), (1600, 120), "New clothes are on their way.", 56),
-        ]),
-        button("PlayBtn", (0, -120), "Play", GREEN, go("LevelSelector"), size=(560, 160), font=72),
-        button("BackBtn", (0, -320), "Back", BLUE, go("MainMenu")),
-        coins(),
-    ])
-    switcher = {"name": "Switcher", "components": [{"type": "BackButton"}]}
-    write(SCENES / "InApp.json", {"objects": [camera(), ad_load(), ui_canvas, switcher,
-                                              wallet("/Canvas/Coins/CoinText")]})
 
 
 # --- LevelSelector ------------------------------------------------------------------------------
@@ -701,7 +680,6 @@ if __name__ == "__main__":
     long_lived()
     splash()
     main_menu()
-    in_app()
     level_selector()
     loading()
     main_scene()

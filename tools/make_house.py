@@ -1049,7 +1049,7 @@ def tour():
     player = make_family.tour_player("/Player", start, 180)
     canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
               "children": [
-        ui("Banner", [[0, 1], [0, 1]], [0, 1], [30, -30], [760, 130],
+        ui("Banner", [[0, 1], [0, 1]], [0, 1], [30, -230], [760, 130],
            [{"type": "Image", "fields": {"color": [0, 0, 0, 0.4], "raycastTarget": False}}], [
                label("Title", "House tour", 54, [[0, 1], [1, 1]], [0, 1], [28, -10], [-40, 64]),
                label("Hint", "Walk: W A S D or arrows   Run: Shift   Look: drag", 32,
