@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ad_overlay.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
@@ -202,7 +201,6 @@ int CanvasRenderer::Draw(engine::World& world, glm::ivec2 size, ImDrawList& list
             ++drawn;
         }
     }
-    DrawAdOverlays(world, size, list);
     return drawn;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // CanvasRenderer: draws the UI canvases of a World on top of the 3D scene with Dear ImGui draw
 // lists — images as coloured or textured quads with their fill amounts, texts in DejaVu Sans at
-// their canvas size, controls greyed out while not interactable and darkened while pressed — and
-// then the ad overlays that the ad stand-in asks for. Canvases already lay themselves out for the
-// screen (letterboxing comes from the canvas scale against its reference resolution).
+// their canvas size, controls greyed out while not interactable and darkened while pressed. The
+// ad overlays (ad_overlay.hpp) go on top of it, drawn by the caller after whatever it puts over
+// the canvases. Canvases already lay themselves out for the screen (letterboxing comes from the
+// canvas scale against its reference resolution).
 // Lifecycle: made by the Desktop inside its GL and ImGui contexts; owns the textures it loaded.
 #include <filesystem>
 #include <map>

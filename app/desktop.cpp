@@ -19,6 +19,7 @@
 #include "app/gl_scene_renderer.hpp"
 #include "app/install_paths.hpp"
 #include "app/sdl_audio_backend.hpp"
+#include "app/ui_focus.hpp"
 #include "game/sandbox/sandbox_pause.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
@@ -103,9 +104,45 @@ struct Desktop::Impl {
     glm::vec2 lastMouse{0.0f};
     std::optional<int> sleepTimeout;  // the Screen setting last applied to the screen saver
     uint64_t contentReloads = 0;      // the content reloads whose pictures and sounds are read
+    explicit Impl(engine::World& world) : focus(world) {}
+    UiFocus focus;  // keyboard and gamepad focus on the buttons
+    // Which of the keys that press the focused button went down to the focus (their release
+    // goes there too) rather than to the game.
+    bool returnToFocus = false;
+    bool keypadEnterToFocus = false;
+    bool padAToFocus = false;
+
+    // Tab and Enter go to the focus, never to the game as keys; Enter goes to the game only
+    // when there is nothing to focus. True when the key was handled here.
+    bool FocusKey(engine::Input& input, const SDL_KeyboardEvent& key, bool down) {
+        switch (key.keysym.scancode) {
+            case SDL_SCANCODE_TAB:
+                if (down)
+                    focus.Move((key.keysym.mod & KMOD_SHIFT) ? FocusMove::Previous
+                                                             : FocusMove::Next);
+                return true;
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER: {
+                bool& toFocus =
+                    key.keysym.scancode == SDL_SCANCODE_RETURN ? returnToFocus : keypadEnterToFocus;
+                if (down) toFocus = focus.Activate(true);
+                if (toFocus) {
+                    if (!down) {
+                        focus.Deactivate();
+                        toFocus = false;
+                    }
+                    return true;
+                }
+                input.SetKey(engine::Key::Enter, down);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
 };
 
-Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+Desktop::Desktop(engine::World& world) : world_(world), impl_(std::make_unique<Impl>(world)) {}
 
 std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions& options,
                                        std::string* error, bool* noDisplay) {
@@ -208,7 +245,8 @@ bool Desktop::PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
-                    game::OpenPausePanel();  // back from elsewhere, the player finds it paused
+                    impl_->focus.Deactivate();  // no hold outlives the key the window lost
+                    game::OpenPausePanel();     // back from elsewhere, the player finds it paused
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 // Minimised and restored are the app's background and foreground; focus alone
@@ -229,6 +267,7 @@ bool Desktop::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                if (impl_->FocusKey(input, e.key, e.type == SDL_KEYDOWN)) break;
                 if (auto key = KeyOf(e.key.keysym.scancode))
                     input.SetKey(*key, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
@@ -255,6 +294,7 @@ bool Desktop::PumpEvents() {
                                                                           : -1;
                 const glm::vec2 at = toScreen(e.button.x, e.button.y);
                 // A full-screen ad takes every click; only its close button does anything.
+                if (e.type == SDL_MOUSEBUTTONDOWN) impl_->focus.Clear();
                 if (e.type == SDL_MOUSEBUTTONDOWN && AdOverlayTakesClick(world_, at, px)) break;
                 input.SetMousePosition(at);
                 if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -277,6 +317,7 @@ bool Desktop::PumpEvents() {
             case SDL_FINGERUP: {
                 const glm::vec2 pos{e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y};
                 const int finger = static_cast<int>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) impl_->focus.Clear();
                 if (e.type == SDL_FINGERDOWN && AdOverlayTakesClick(world_, pos, px)) break;
                 if (e.type == SDL_FINGERDOWN) input.TouchDown(finger, pos);
                 if (e.type == SDL_FINGERMOTION) input.TouchMove(finger, pos);
@@ -311,7 +352,28 @@ bool Desktop::PumpEvents() {
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 switch (e.cbutton.button) {
                     case SDL_CONTROLLER_BUTTON_A:
+                        // With a button focused A presses it; with none it jumps.
+                        if (down) impl_->padAToFocus = impl_->focus.Activate(false);
+                        if (impl_->padAToFocus) {
+                            if (!down) {
+                                impl_->focus.Deactivate();
+                                impl_->padAToFocus = false;
+                            }
+                            break;
+                        }
                         input.SetButton("Jump", down, kPadSource);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        if (down) impl_->focus.Move(FocusMove::Up);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        if (down) impl_->focus.Move(FocusMove::Down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        if (down) impl_->focus.Move(FocusMove::Left);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        if (down) impl_->focus.Move(FocusMove::Right);
                         break;
                     case SDL_CONTROLLER_BUTTON_X:
                         input.SetButton("Fire1", down, kPadSource);
@@ -363,8 +425,15 @@ void Desktop::Draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    impl_->canvas->Draw(world_, size, *ImGui::GetBackgroundDrawList());
-    DrawErrorPanel(world_, size, *ImGui::GetBackgroundDrawList());
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    impl_->canvas->Draw(world_, size, list);
+    // The focus mark sits over the canvases and under the ads, unless it is on the ad itself.
+    impl_->focus.Follow();
+    const std::optional<FocusMark> mark = impl_->focus.Mark();
+    if (mark && !mark->onAd) DrawFocusMark(list, *mark, static_cast<float>(size.y));
+    DrawAdOverlays(world_, size, list);
+    if (mark && mark->onAd) DrawFocusMark(list, *mark, static_cast<float>(size.y));
+    DrawErrorPanel(world_, size, list);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

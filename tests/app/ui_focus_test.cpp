@@ -1,0 +1,266 @@
+// Keyboard and gamepad focus on a canvas of buttons built in code: the order of Tab, the D-pad's
+// nearest button, presses through the UI's tap by path, held buttons, and a focus that follows the
+// screen when its button hides or is covered.
+#include "app/ui_focus.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/input/input.hpp"
+#include "platform/sdk/ad_display.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/hold_button.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_fixture.hpp"
+
+namespace {
+
+using app::FocusMove;
+
+// Screen (1920 x 1080, origin bottom-left), tappable buttons in screen order:
+//
+//   Pause (260, 940)                                      [Locked (960, 840): not interactable]
+//                                              Far (1660, 790)
+//   Left (560, 540)         OK (960, 540)         Right (1360, 540)
+//                            Below (1010, 240)
+class UiFocusTest : public ui_testing::UiTest {
+  protected:
+    UiFocusTest() {
+        canvas = &MakeCanvas("Canvas");
+        Add("Pause", {-700, 400});
+        Add("Far", {700, 250});
+        Add("Left", {-400, 0});
+        Add("OK", {0, 0});
+        Add("Right", {400, 0});
+        Add("Below", {50, -300});
+        Add("Locked", {0, 300})->SetInteractable(false);
+        Step();
+    }
+
+    engine::Button* Add(const std::string& name, glm::vec2 at) {
+        engine::SceneObject& o = MakeImage(name, *canvas, at, {200, 80});
+        auto* b = o.AddComponent<engine::Button>();
+        b->onClick.AddListener([this, name] { ++clicks[name]; });
+        MakeRect("Label", o, {0, 0}, {180, 60}).AddComponent<engine::Text>()->SetText(name);
+        return b;
+    }
+
+    engine::SceneObject& Object(const std::string& name) {
+        return *world.FindByPath("/Canvas/" + name);
+    }
+
+    // Tabs until `name` has the focus.
+    void FocusOn(const std::string& name) {
+        for (int i = 0; i < 10 && focus.FocusedPath() != "/Canvas/" + name; ++i)
+            focus.Move(FocusMove::Next);
+        ASSERT_EQ(focus.FocusedPath(), "/Canvas/" + name);
+    }
+
+    int TotalClicks() const {
+        int n = 0;
+        for (const auto& [name, count] : clicks)
+            n += count;
+        return n;
+    }
+
+    engine::SceneObject* canvas = nullptr;
+    std::map<std::string, int> clicks;
+    app::UiFocus focus{world};
+};
+
+TEST_F(UiFocusTest, TabStepsThroughTheTappableButtonsInScreenOrderAndWraps) {
+    EXPECT_FALSE(focus.HasFocus()) << "nothing is focused before the player navigates";
+    const std::vector<std::string> order = {"Pause", "Far",   "Left", "OK",
+                                            "Right", "Below", "Pause"};
+    for (const std::string& name : order) {
+        focus.Move(FocusMove::Next);
+        EXPECT_EQ(focus.FocusedPath(), "/Canvas/" + name);
+    }
+    focus.Move(FocusMove::Previous);
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Below") << "Shift+Tab wraps back";
+
+    focus.Clear();
+    focus.Move(FocusMove::Previous);
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Below") << "from nothing, Shift+Tab takes the last";
+    EXPECT_EQ(TotalClicks(), 0) << "moving presses nothing";
+}
+
+TEST_F(UiFocusTest, TheDpadMovesToTheNearestTappableButtonThatWay) {
+    struct Case {
+        const char* from;
+        FocusMove move;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"OK", FocusMove::Right, "Right"},
+        {"OK", FocusMove::Left, "Left"},
+        {"OK", FocusMove::Down, "Below"},
+        // The untappable button straight above is passed over.
+        {"OK", FocusMove::Up, "Far"},
+        // Far is higher than Right by less than Pause is, and much less to the side.
+        {"Right", FocusMove::Up, "Far"},
+        // OK, a little left of Below but far above it, is up rather than left.
+        {"Below", FocusMove::Left, "Left"},
+        {"Right", FocusMove::Right, "Far"},
+        // Nothing further that way: the focus stays.
+        {"Far", FocusMove::Right, "Far"},
+        {"Pause", FocusMove::Up, "Pause"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        FocusOn(c.from);
+        focus.Move(c.move);
+        EXPECT_EQ(focus.FocusedPath(), std::string("/Canvas/") + c.to);
+    }
+
+    focus.Clear();
+    focus.Move(FocusMove::Up);
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/OK")
+        << "from nothing, the D-pad takes the button that moves the game on";
+}
+
+TEST_F(UiFocusTest, EnterFocusesTheWayOnFirstAndThenPressesItWithATap) {
+    EXPECT_FALSE(focus.Activate(false)) << "with nothing focused the gamepad's A stays Jump";
+    EXPECT_FALSE(focus.HasFocus());
+
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/OK") << "before Pause, which comes first on screen";
+    EXPECT_EQ(TotalClicks(), 0) << "the first press only shows the focus";
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_EQ(clicks["OK"], 1);
+    EXPECT_EQ(TotalClicks(), 1);
+    const auto mark = focus.Mark();
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->onAd);
+    EXPECT_EQ(mark->corners, RectOf(Object("OK")).ScreenCorners());
+
+    // With only buttons that leave the level, Enter still shows one.
+    for (const char* name : {"Far", "Left", "OK", "Right", "Below"})
+        Object(name).SetActive(false);
+    focus.Clear();
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Pause");
+
+    // With nothing to focus, Enter is the game's.
+    canvas->SetActive(false);
+    focus.Clear();
+    EXPECT_FALSE(focus.Activate(true));
+    EXPECT_FALSE(focus.HasFocus());
+}
+
+TEST_F(UiFocusTest, AButtonHiddenOrCoveredSinceItWasFocusedIsNeverPressed) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* then;  // where the focus goes; empty: it clears
+    };
+    const Case cases[] = {
+        {"hidden", [&] { Object("OK").SetActive(false); }, "/Canvas/Below"},
+        {"no longer interactable",
+         [&] { Object("OK").GetComponent<engine::Button>()->SetInteractable(false); },
+         "/Canvas/Below"},
+        {"covered by a panel",
+         [&] {
+             engine::SceneObject& popup = MakeCanvas("Popup", 1);
+             MakeImage("Shade", popup, {0, 0}, {1920, 1080});
+         },
+         ""},
+        {"under a full-screen ad",
+         [&] {
+             world.Get<engine::AdDisplay>().fullScreen =
+                 engine::FullScreenAdView{"Interstitial", 3.0f, false};
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusOn("OK");
+        c.arrange();
+        EXPECT_TRUE(focus.Activate(true)) << "the press was the focus's, not the game's";
+        EXPECT_EQ(focus.FocusedPath(), c.then);
+        EXPECT_EQ(focus.HasFocus(), *c.then != '\0');
+        EXPECT_EQ(TotalClicks(), 0);
+
+        // Put the screen back.
+        Object("OK").SetActive(true);
+        Object("OK").GetComponent<engine::Button>()->SetInteractable(true);
+        if (engine::SceneObject* popup = world.FindByPath("/Popup")) world.Destroy(*popup);
+        world.Get<engine::AdDisplay>().fullScreen.reset();
+        Step();
+        focus.Clear();
+    }
+}
+
+TEST_F(UiFocusTest, AHeldButtonIsHeldWhileTheKeyIsDown) {
+    engine::SceneObject& pedal = MakeImage("Pedal", *canvas, {0, -480}, {200, 80});
+    auto* hold = pedal.AddComponent<engine::HoldButton>();
+    hold->inputButton = "Accelerate";
+    Step();
+    FocusOn("Pedal");
+
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_TRUE(hold->IsHeld());
+    EXPECT_EQ(focus.HeldPath(), "/Canvas/Pedal");
+    Step(30);
+    EXPECT_TRUE(hold->IsHeld()) << "held for as long as the key is down";
+    EXPECT_TRUE(world.GetInput().GetButton("Accelerate"));
+
+    focus.Move(FocusMove::Previous);  // moving on while held lets nothing go
+    EXPECT_TRUE(hold->IsHeld());
+    focus.Deactivate();
+    EXPECT_FALSE(hold->IsHeld());
+    EXPECT_TRUE(focus.HeldPath().empty());
+    Step();
+    EXPECT_FALSE(world.GetInput().GetButton("Accelerate"));
+    EXPECT_EQ(TotalClicks(), 0) << "the other buttons were never pressed";
+}
+
+TEST_F(UiFocusTest, TheFocusFollowsTheScreen) {
+    FocusOn("OK");
+    RectOf(Object("OK")).SetAnchoredPosition({0, -100});  // a button that slides keeps it
+    focus.Follow();
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/OK");
+
+    Object("OK").SetActive(false);
+    focus.Follow();
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Below") << "to the nearest one left";
+
+    canvas->SetActive(false);
+    focus.Follow();
+    EXPECT_FALSE(focus.HasFocus());
+    EXPECT_FALSE(focus.Mark());
+    focus.Move(FocusMove::Next);
+    EXPECT_FALSE(focus.HasFocus()) << "nothing to focus";
+}
+
+// While a full-screen ad is up its close button is the one thing a tap reaches, so it is the one
+// thing the focus reaches too: a player without a mouse can close the ad.
+TEST_F(UiFocusTest, TheCloseButtonOfAFullScreenAdCanBeFocusedAndPressed) {
+    auto& ads = world.Get<engine::AdDisplay>();
+    bool closed = false;
+    ads.onClose = [&] { closed = true; };
+    ads.fullScreen = engine::FullScreenAdView{"Interstitial", 2.0f, false};
+    focus.Move(FocusMove::Next);
+    EXPECT_FALSE(focus.HasFocus()) << "not before the ad can be closed";
+
+    ads.fullScreen->closable = true;
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_TRUE(focus.FocusesAdClose());
+    const auto mark = focus.Mark();
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->onAd) << "drawn over the ad";
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ads.fullScreen);
+    EXPECT_EQ(TotalClicks(), 0);
+
+    focus.Follow();
+    EXPECT_TRUE(focus.HasFocus());
+    EXPECT_FALSE(focus.FocusesAdClose()) << "back on the buttons the ad covered";
+}
+
+}  // namespace
