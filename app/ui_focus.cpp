@@ -224,8 +224,8 @@ void DrawFocusMark(ImDrawList& list, const FocusMark& mark, float height) {
     }
     // Sizes grow with the drawable, so the mark reads the same at any resolution.
     const float unit = std::max(1.0f, height / 720.0f);
-    const float pad = 6.0f * unit;
-    const float line = 4.0f * unit;
+    const float pad = 8.0f * unit;  // the middle of the line, outside the rectangle
+    const float line = 6.0f * unit;
     const float rounding = 10.0f * unit;
     const ImVec2 a{lo.x - pad, height - hi.y - pad};
     const ImVec2 b{hi.x + pad, height - lo.y + pad};

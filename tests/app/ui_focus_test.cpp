@@ -1,15 +1,25 @@
 // Keyboard and gamepad focus on a canvas of buttons built in code: the order of Tab, the D-pad's
 // nearest button, presses through the UI's tap by path, held buttons, and a focus that follows the
-// screen when its button hides or is covered.
+// screen when its button hides or is covered. Then the main menu in the window (SDL's offscreen
+// driver where there is no display), with keys and a click sent through SDL; with
+// HW_SCREENSHOT_DIR set its picture with the focus on Play is kept there for people to look at.
 #include "app/ui_focus.hpp"
 
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/desktop.hpp"
+#include "app/game_app.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
@@ -261,6 +271,88 @@ TEST_F(UiFocusTest, TheCloseButtonOfAFullScreenAdCanBeFocusedAndPressed) {
     focus.Follow();
     EXPECT_TRUE(focus.HasFocus());
     EXPECT_FALSE(focus.FocusesAdClose()) << "back on the buttons the ad covered";
+}
+
+// The main menu in the window: Enter shows the focus on Play with the outline around it, a click
+// elsewhere takes the outline away, and Enter twice presses Play, which leaves the menu.
+TEST(UiFocusWindow, EnterOutlinesPlayOnTheMainMenuAClickClearsItAndASecondEnterPressesIt) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::WorldOptions o;
+    o.logToStderr = false;
+    engine::World world(o);
+    world.MakeCurrent();
+    const auto content = std::filesystem::path(HW_SOURCE_DIR) / "content";
+    ASSERT_TRUE(app::RegisterScenes(world, content));
+    app::WindowOptions wo;
+    wo.hidden = true;
+    wo.contentDir = content;
+    std::string error;
+    auto desktop = app::Desktop::Open(world, wo, &error);
+    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    std::ostringstream out;
+    ASSERT_TRUE(app::OpenFirstScene(world, content, "MainMenu", out)) << out.str();
+
+    auto frame = [&] {
+        ASSERT_TRUE(desktop->PumpEvents());
+        world.Step(1.0f / 60);
+    };
+    auto key = [&](SDL_Scancode code) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = code;
+            SDL_PushEvent(&e);
+            frame();
+        }
+    };
+    const char* keep = std::getenv("HW_SCREENSHOT_DIR");
+    const auto dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    // Whether the pixel a little above the middle of Play's top edge is the outline's yellow.
+    engine::RectTransform* play =
+        world.FindByPath("/Canvas/MainMenuPanel/PlayButton")->GetComponent<engine::RectTransform>();
+    auto outlined = [&](const char* name) {
+        const auto file = dir / name;
+        EXPECT_TRUE(desktop->WriteScreenshot(file));
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+        if (!data) return false;
+        const auto c = play->ScreenCorners();
+        const float unit = std::max(1.0f, static_cast<float>(h) / 720.0f);
+        const int x = static_cast<int>((c[1].x + c[2].x) * 0.5f);
+        const int y = h - 1 - static_cast<int>(std::max(c[1].y, c[2].y) + 8.0f * unit);
+        const unsigned char* px = &data[(static_cast<size_t>(y) * w + x) * 3];
+        const bool yellow = px[0] > 200 && px[1] > 170 && px[2] < 90;
+        stbi_image_free(data);
+        if (!keep) std::filesystem::remove(file);
+        return yellow;
+    };
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_FALSE(outlined("focus-none.png")) << "nothing is focused before a key";
+
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(outlined("focus-main-menu-play.png"));
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainMenu") << "the first Enter only shows it";
+
+    // A click off the buttons (the bottom-left corner of the background).
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 4;
+    click.button.y = desktop->DrawableSize().y - 4;
+    SDL_PushEvent(&click);
+    frame();
+    click.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&click);
+    frame();
+    EXPECT_FALSE(outlined("focus-cleared.png")) << "a mouse click clears the focus";
+
+    key(SDL_SCANCODE_RETURN);
+    key(SDL_SCANCODE_KP_ENTER);
+    for (int i = 0; i < 60 * 15 && world.Scenes().ActiveSceneName() == "MainMenu"; ++i)
+        frame();
+    EXPECT_NE(world.Scenes().ActiveSceneName(), "MainMenu") << "Play was pressed";
 }
 
 }  // namespace
