@@ -363,6 +363,10 @@ bool Desktop::PumpEvents() {
                         }
                         input.SetButton("Jump", down, kPadSource);
                         break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                        // Drops the focus, so A jumps again.
+                        if (down) impl_->focus.Clear();
+                        break;
                     case SDL_CONTROLLER_BUTTON_DPAD_UP:
                         if (down) impl_->focus.Move(FocusMove::Up);
                         break;

@@ -165,9 +165,10 @@ void UiFocus::Move(FocusMove move) {
 }
 
 bool UiFocus::Activate(bool focusWhenNone) {
+    if (!focus_ && !focusWhenNone) return false;
     const std::vector<Target> targets = Targets();
     if (!focus_) {
-        if (!focusWhenNone || targets.empty()) return false;
+        if (targets.empty()) return false;
         FocusOn(WayOn(targets));
         return true;
     }

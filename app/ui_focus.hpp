@@ -19,7 +19,8 @@
 //   moves to the nearest button a tap reaches, or clears when there is none. A key press that
 //   finds its button gone only moves the focus: it never presses what the player did not see
 //   focused.
-// - Clear (a mouse click or a touch) drops the focus; a hold under way lasts until Deactivate.
+// - Clear (a mouse click, a touch, the gamepad's B) drops the focus; a hold under way lasts
+//   until Deactivate.
 //
 // Lifecycle: made by the Desktop over its World, which must outlive it; it holds paths and
 // screen points only, never pointers into the World.
@@ -60,7 +61,8 @@ class UiFocus {
     bool Activate(bool focusWhenNone);
     // The key that Activate took came up: lets go of the button it holds, if any.
     void Deactivate();
-    // A mouse click or a touch: the mouse player sees no stray mark.
+    // A mouse click or a touch (the mouse player sees no stray mark), or the gamepad's B (so A
+    // jumps again).
     void Clear();
     // Once a frame: moves the focus on when its button hid or cannot be tapped.
     void Follow();
