@@ -371,12 +371,15 @@ def level_selector():
                   [image([0.1, 0.1, 0.12, 0.85], raycastTarget=False)],
                   [label("Locked", 28)])
         counter = text("AdsText", (0, -170), (300, 70), "0/2", 52, active=False)
-        mode_buttons.append(button(f"Mode{i}", (-560 + 560 * i, -60), name, WHITE, [],
-                                   size=(480, 480), font=72,
-                                   sprite="ModeCareer" if i == 0 else "ModeLocked",
-                                   children_first=[lock, counter]))
+        mode = button(f"Mode{i}", (-560 + 560 * i, -60), name, WHITE, [], size=(440, 440),
+                      font=72, sprite="ModeCareer" if i == 0 else "ModeLocked",
+                      children_first=[lock, counter])
+        # The mode's name under its picture, so it never covers the picture's symbol.
+        mode["children"][-1] = ui("Label", [[0, 0], [1, 0]], (0.5, 1), (0, -6), (0, 70),
+                                  comps=[text_comp(name, 60)])
+        mode_buttons.append(mode)
     modes_panel = ui("ModesPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 320), (1600, 110), "Choose a mode", 80),
+        text("Title", (0, 250), (1600, 100), "Choose a mode", 76),
         *mode_buttons,
         button("BackButton", (0, -420), "Back", BLUE, sel_call("Back_TO_Inapp"), size=(340, 110)),
     ])
@@ -388,7 +391,7 @@ def level_selector():
                                "startScale": [0.85, 0.85, 0.85], "TweenType": "InOutSine"}}],
                   [label("1", 80)], active=False)
     levels_panel = ui("LevelsPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
-        text("Title", (0, 320), (1600, 110), "Choose a level", 80),
+        text("Title", (0, 250), (1600, 100), "Choose a level", 76),
         ui("Scroll", pos=(0, -60), size=(1400, 540),
            comps=[image([0, 0, 0, 0.3]),
                   {"type": "ScrollView", "fields": {"content": grid,

@@ -134,37 +134,40 @@ def home(pos):
 def end_panels():
     """The success panels (each title says "Level Complete", which is how a player, and the
     autoplay bot, reads that the level was won), the failure panel ("Level Failed") and the
-    pause panel."""
-    reward = lambda: text("Reward", (0, 40), (1000, 90), "+200 coins", 60)
-    win = panel("Win", [
-        text("Title", (0, 190), (1000, 130), "Level Complete", 100, GOLD),
-        reward(),
-        button("Next", (-200, -170), "Next", GREEN, [], size=(340, 120)),
-        home((200, -170)),
+    pause panel. Each of them comes with the ad manager's large banner in the middle of the
+    screen, so the panels keep the middle free: the title above it, the texts beside it and the
+    buttons below it."""
+    def end_panel(name, title, colour, left, right, buttons, title_font=80):
+        children = [text("Title", (0, 350), (1600, 90), title, title_font, colour)]
+        if left:
+            children.append(text("Left", (-600, 0), (440, 400), left, 54))
+        if right:
+            children.append(text("Right", (600, 0), (440, 400), right, 48))
+        return panel(name, children + buttons, size=(1760, 900))
+
+    coins_won = "+200 coins"
+    win = end_panel("Win", "Level Complete", GOLD, coins_won, "Well done!", [
+        button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110)),
+        home((200, -340)),
     ])
-    unlock = panel("UnlockMode", [
-        text("Title", (0, 200), (1060, 130), "Level Complete! New mode unlocked", 70, GOLD),
-        reward(),
-        button("NextMode", (-210, -170), "Next mode", GREEN, [], size=(380, 120)),
-        home((220, -170)),
+    unlock = end_panel("UnlockMode", "Level Complete! New mode unlocked", GOLD, coins_won,
+                       "A new mode is waiting for you.", [
+                           button("NextMode", (-210, -340), "Next mode", GREEN, [],
+                                  size=(380, 110)),
+                           home((220, -340)),
+                       ], title_font=70)
+    complete = end_panel("CompleteGame", "Level Complete! Every level done", GOLD, coins_won,
+                         "The whole family says thank you.", [home((0, -340))], title_font=70)
+    loose = end_panel("Loose", "Level Failed", RED, None, "Have another go?", [
+        button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"), size=(340, 110)),
+        home((200, -340)),
     ])
-    complete = panel("CompleteGame", [
-        text("Title", (0, 200), (1060, 130), "Level Complete! Every level done", 70, GOLD),
-        text("Text", (0, 40), (1000, 120), "The whole family says thank you.", 52),
-        home((0, -170)),
+    # The pause panel shows the level's instruction beside the banner.
+    pause = end_panel("Pause", "Paused", WHITE, "", None, [
+        button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
+        home((200, -340)),
     ])
-    loose = panel("Loose", [
-        text("Title", (0, 170), (1000, 130), "Level Failed", 100, RED),
-        text("Text", (0, 40), (1000, 90), "Have another go?", 56),
-        button("Restart", (-200, -170), "Restart", GREEN, gm_call("Restart"), size=(340, 120)),
-        home((200, -170)),
-    ])
-    pause = panel("Pause", [
-        text("Title", (0, 230), (1000, 120), "Paused", 100),
-        text("Text", (0, 60), (1040, 180), "", 46),
-        button("Resume", (-200, -190), "Resume", GREEN, gm_call("Resume"), size=(340, 120)),
-        home((200, -190)),
-    ])
+    pause["children"].insert(1, text("Text", (-560, 0), (520, 520), "", 40))
     return [win, unlock, complete, loose, pause]
 
 
@@ -332,7 +335,7 @@ def drive_tour():
                                                 "backgroundColor": [0.55, 0.7, 0.85, 1]}},
                   {"type": "CarFollowCamera", "fields": {"target": "/Family/Car", "distance": 7,
                                                           "height": 2.8}}]}
-    banner = ui("Banner", TOP_LEFT, (0, 1), (30, -30), (820, 130),
+    banner = ui("Banner", TOP_LEFT, (0, 1), (30, -220), (820, 130),
                 comps=[image([0, 0, 0, 0.4], raycastTarget=False)], children=[
                     ui("Title", [[0, 1], [1, 1]], (0, 1), (28, -10), (-40, 64),
                        comps=[text_comp("Drive tour", 54, align="MiddleLeft")]),
