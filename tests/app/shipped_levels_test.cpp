@@ -1,12 +1,16 @@
 // The shipped content played as a player plays it: the autoplay bot completes a level of each
-// mode of the real gameplay scene (so a content change that breaks a level fails here), and the
-// driving view puts the family car under the player's control.
+// mode of the real gameplay scene (so a content change that breaks a level fails here), the
+// level designers' worked example is a shipped level as the page shows it, and the driving view
+// puts the family car under the player's control.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_app.hpp"
 #include "platform/core/world.hpp"
@@ -15,6 +19,13 @@
 namespace {
 
 const std::string kContent = std::string(HW_SOURCE_DIR) + "/content";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TEST(ShippedLevels, TheBotCompletesALevelOfEachMode) {
     // A button level in the kitchen, a walking level through three rooms and the garden's
@@ -29,6 +40,29 @@ TEST(ShippedLevels, TheBotCompletesALevelOfEachMode) {
             << level << "\n"
             << out.str();
     }
+}
+
+TEST(ShippedLevels, TheWorkedExampleOfTheLevelsPageIsTheShippedLevel) {
+    using nlohmann::json;
+    const std::string page = ReadFile(std::string(HW_SOURCE_DIR) + "/docs/levels.md");
+    const size_t begin = page.find("```json\n");
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = page.find("```", begin + 8);
+    const json example = json::parse(page.substr(begin + 8, end - begin - 8));
+    EXPECT_EQ(example, json::parse(ReadFile(kContent + "/scenes/levels/feed_the_bunny.json")));
+
+    // Its record, as the page gives it, is the last of its mode's list in the scene.
+    const size_t at = page.find("`{\"levelsData\": \"/Levels/FeedTheBunny\"");
+    ASSERT_NE(at, std::string::npos);
+    const json record = json::parse(page.substr(at + 1, page.find('`', at + 1) - at - 1));
+    const json scene = json::parse(ReadFile(kContent + "/scenes/MainScene.json"));
+    bool found = false;
+    for (const json& object : scene["objects"]) {
+        if (object.value("name", "") != "Manager") continue;
+        found = true;
+        EXPECT_EQ(object["components"][0]["fields"]["gameModes"][2]["levels"].back(), record);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(ShippedLevels, TheDriveTourCarDrivesDownTheStreetWithItsCameraBehind) {
