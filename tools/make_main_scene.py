@@ -167,7 +167,7 @@ def end_panels():
         button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
         home((200, -340)),
     ])
-    pause["children"].insert(1, text("Text", (-560, 0), (520, 520), "", 40))
+    pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
     return [win, unlock, complete, loose, pause]
 
 
