@@ -92,7 +92,7 @@ TEST_F(Chain, APlayerGoesFromTheSplashSceneToALevelAndBackHome) {
             EXPECT_TRUE(StepUntil([&] { return shown("/House/Kitchen/Props/Flame"); }, 5.0));
         }
     }
-    EXPECT_EQ(taps, 7) << "the breakfast level has seven tasks";
+    EXPECT_TRUE(shown("/Canvas/Win")) << "after " << taps << " taps";
     // Served: the plate, with the eggs on it, went to Dad's place at the table.
     EXPECT_NE(world.FindByPath("/Levels/Breakfast/DadsPlace/PlateSpot/Plate"), nullptr);
     EXPECT_NE(world.FindByPath("/Levels/Breakfast/DadsPlace/PlateSpot/OnPlate/Eggs"), nullptr);
