@@ -32,10 +32,11 @@ constexpr std::array kRules = {
     Rule{"dress up", ButtonKind::Deny},
     Rule{"shop", ButtonKind::Deny},
     Rule{"no", ButtonKind::Deny},
-    // Rewarded videos.
+    // Rewarded videos. A video that skips the level is one the bot never takes: it is there to
+    // play the level to its end.
     Rule{"watch", ButtonKind::Offer},
     Rule{"watch video", ButtonKind::Offer},
-    Rule{"skip level", ButtonKind::Offer},
+    Rule{"skip level", ButtonKind::SkipLevel},
     Rule{"skip", ButtonKind::Offer},
     Rule{"free", ButtonKind::Offer},
     // Declining one.
@@ -78,6 +79,8 @@ std::string_view KindName(ButtonKind kind) {
             return "proceed";
         case ButtonKind::Offer:
             return "video offer";
+        case ButtonKind::SkipLevel:
+            return "level skip";
         case ButtonKind::Decline:
             return "decline";
         case ButtonKind::Deny:

@@ -15,11 +15,12 @@
 namespace app::autoplay {
 
 enum class ButtonKind {
-    Proceed,  // moves the game on: "OK", "Play", "Next" ...
-    Offer,    // a rewarded video: "Watch", "Skip level" ... (taken or declined by the policy)
-    Decline,  // declines an offer: "No thanks", "Cancel"
-    Deny,     // leaves or pauses the level, or opens a side screen: never tapped
-    Other,    // anything else: a task or activity button in a level
+    Proceed,    // moves the game on: "OK", "Play", "Next" ...
+    Offer,      // a rewarded video: "Watch", "Free" ... (taken or declined by the policy)
+    SkipLevel,  // a rewarded video that skips the level being played: never taken
+    Decline,    // declines an offer: "No thanks", "Cancel"
+    Deny,       // leaves or pauses the level, or opens a side screen: never tapped
+    Other,      // anything else: a task or activity button in a level
 };
 
 std::string_view KindName(ButtonKind kind);

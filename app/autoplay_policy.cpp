@@ -171,6 +171,9 @@ std::string Policy::WhyNot(const ShownButton& b, const ScreenView& view,
     if (b.locked) return "locked";
     if (memory.givenUp.count(b.path)) return "tapped again and again with nothing changing";
     if (b.hold) return "a held button: held only when nothing else moves the level on";
+    if (kind == ButtonKind::SkipLevel)
+        return "a rewarded video that skips the level, never taken (the level is played to its "
+               "end)";
     if (kind == ButtonKind::Offer && context.videos == Videos::Decline)
         return "a rewarded video, declined (--autoplay-videos decline)";
     if (kind == ButtonKind::Decline && !OfferShown(view))

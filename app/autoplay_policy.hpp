@@ -2,7 +2,8 @@
 // Policy: what the autoplay bot does next, from what is on screen. In order:
 // 1. a proceed button ("OK", "Play", "Next" ...);
 // 2. a rewarded-video offer: taken under Videos::Take; under Videos::Decline, while one is
-//    shown, its decline button ("No thanks", "Cancel"; "Close" is a proceed button already);
+//    shown, its decline button ("No thanks", "Cancel"; "Close" is a proceed button already).
+//    A video that skips the level ("Skip level") is never taken: the bot is there to play it;
 // 3. in a level: the task button, then walking to the nearest marker, then any other button
 //    that is not in the deny list (in screen order, the one tapped longest ago first), then
 //    holding a held button when nothing else is on;

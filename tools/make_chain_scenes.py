@@ -7,10 +7,13 @@
   content/scenes/MainMenu.json          play, store, settings, exit, rating, share, the wheel
   content/scenes/LevelSelector.json     modes, then the levels of a mode
   content/scenes/Loading.json           banner, interstitial, the loading bar
-  content/scenes/MainScene.json         the gameplay scene with a few short levels
-  content/assets/chain.json             the level catalogue and the button pictures (the other
-                                        pictures and the sounds come from content/assets/art.json)
+  content/assets/chain.json             the locked mode button's picture (the other pictures and
+                                        the sounds come from content/assets/art.json)
   content/build.json                    the build list, SplashScene first
+
+The gameplay scene "MainScene" and its levels are not written here: MainScene.json, the levels
+under content/scenes/levels/ and the level catalogue content/assets/catalogue.json are edited by
+hand, and tools/make_main_scene.py writes the in-level HUD they include.
 
 The screens are laid out here from a handful of helpers (a 1920 x 1080 canvas); the written
 files are what the game loads. Every button carries a text child with what it does, since the
@@ -164,21 +167,14 @@ def write(path, doc):
 
 # --- assets -------------------------------------------------------------------------------------
 
-MODES = [("Career", 3, [0.25, 0.5, 0.9, 1]), ("Prank", 1, [0.7, 0.35, 0.8, 1]),
-         ("Family", 1, [0.2, 0.65, 0.6, 1])]
+# The modes of the selector, in mode order; their levels are counted by the catalogue
+# ("LevelCatalogue" in content/assets/catalogue.json).
+MODES = ["Career", "Prank", "Family"]
 
 
 def assets():
-    # Sprites first: the catalogue names them.
     doc = {"assets": [
-        {"kind": "sprite", "name": "LevelLocked", "size": [200, 200], "color": GREY},
         {"kind": "sprite", "name": "ModeLocked", "size": [480, 560], "color": GREY},
-        {"kind": "gameData", "name": "LevelCatalogue", "gameModes": [
-            {"modeName": name, "levels": {"count": count, "levelIcon": "LevelButton",
-                                          "lockImage": "LevelLocked",
-                                          "SkipLevelImage": "LevelButtonSkip"},
-             "modeButtonSprite": f"Mode{name}"}
-            for name, count, _ in MODES]},
     ]}
     write(CONTENT / "assets" / "chain.json", doc)
 
@@ -350,7 +346,7 @@ def level_selector():
         return [call(sel, "CLManager", method, argument)]
 
     mode_buttons = []
-    for i, (name, _, _) in enumerate(MODES):
+    for i, name in enumerate(MODES):
         lock = ui("Lock", [[1, 1], [1, 1]], (1, 1), (-20, -20), (110, 110),
                   [image(WHITE, sprite="Lock", raycastTarget=False)])
         counter = text("AdsText", (0, -170), (300, 70), "0/2", 52, active=False)
@@ -435,242 +431,9 @@ def loading():
     write(SCENES / "Loading.json", {"objects": [camera(), ad_load(), ui_canvas, loader]})
 
 
-# --- MainScene ----------------------------------------------------------------------------------
-
-
-def box(name, pos, size, looks, collider=True, shape="Box", tag=None):
-    slots = [{"material": looks}] if isinstance(looks, str) else [{"color": looks}]
-    comps = [{"type": "ShapeRenderer", "fields": {"shape": shape, "size": size,
-                                                  "materials": slots}}]
-    if collider:
-        comps.append({"type": "BoxCollider", "fields": {"size": size}})
-    o = {"name": name, "transform": {"position": pos}, "components": comps}
-    if tag:
-        o["tag"] = tag
-    return o
-
-
-def room():
-    return {"name": "Room", "children": [
-        box("Floor", [0, -0.1, 0], [14, 0.2, 12], "Floor"),
-        box("WallNorth", [0, 1.5, 6.15], [14.6, 3, 0.3], "Wall", tag="Wall"),
-        box("WallSouth", [0, 1.5, -6.15], [14.6, 3, 0.3], "Wall", tag="Wall"),
-        box("WallEast", [7.15, 1.5, 0], [0.3, 3, 12], "Wall", tag="Wall"),
-        box("WallWest", [-7.15, 1.5, 0], [0.3, 3, 12], "Wall", tag="Wall"),
-        {"name": "Table", "transform": {"position": [0, 0, 1.5]}, "children": [
-            box("Top", [0, 0.75, 0], [1.6, 0.08, 0.9], "Wood"),
-            box("Base", [0, 0.36, 0], [0.2, 0.72, 0.2], "Wood", collider=False)]},
-        box("Sofa", [-4.5, 0.4, 4.6], [2.6, 0.8, 1.0], [0.32, 0.45, 0.7, 1]),
-        box("Plant", [5.5, 0.45, 4.8], [0.7, 0.9, 0.7], [0.2, 0.6, 0.25, 1], shape="Sphere"),
-    ]}
-
-
-def player(name, looks, active=False):
-    return {"name": name, "tag": "Player", "active": active,
-            "transform": {"position": [0, 0.05, -2]},
-            "components": [
-                {"type": "ShapeRenderer", "fields": {"shape": "Capsule", "size": [0.6, 1.8, 0.6],
-                                                     "center": [0, 0.9, 0],
-                                                     "materials": [{"material": looks},
-                                                                   {"material": "Skin"}]}},
-                {"type": "CharacterController", "fields": {"radius": 0.3, "height": 1.8,
-                                                           "center": [0, 0.9, 0]}},
-                {"type": "PlayerMove", "fields": {"speed": 3}},
-                {"type": "PlayerInputControllerC"},
-                {"type": "PlayersCameCangfigratons",
-                 "fields": {"Heigth": 1.5, "Distance": 4.5, "Target": f"/Players/{name}"}},
-                {"type": "changeTexture"}]}
-
-
-# The short levels: per mode, (instruction, [(task caption, what it switches on, off)]).
-LEVELS = [
-    [("Good morning! Tidy the living room before breakfast.",
-      [("Pick up the book", "Book", None), ("Put it on the table", "BookOnTable", "Book")]),
-     ("The plant looks thirsty.", [("Water the plant", "Water", None)]),
-     ("Guests are coming. Set the table.",
-      [("Lay the plates", "Plates", None), ("Light the candle", "Candle", None)])],
-    [("Hide a whoopee cushion on the sofa for Dad.", [("Hide the cushion", "Cushion", None)])],
-    [("Family time: set up a board game.", [("Open the game", "Board", None)])],
-]
-
-PROPS = {"Book": ([-4.2, 0.85, 4.4], [0.35, 0.08, 0.25], [0.85, 0.2, 0.2, 1]),
-         "BookOnTable": ([0.3, 0.82, 1.5], [0.35, 0.08, 0.25], [0.85, 0.2, 0.2, 1]),
-         "Water": ([5.5, 1.0, 4.8], [0.3, 0.3, 0.3], [0.3, 0.6, 1, 1]),
-         "Plates": ([0, 0.8, 1.5], [1.2, 0.03, 0.4], WHITE),
-         "Candle": ([0.6, 0.95, 1.5], [0.08, 0.3, 0.08], [1, 0.9, 0.6, 1]),
-         "Cushion": ([-4.5, 0.85, 4.5], [0.5, 0.1, 0.5], [0.9, 0.4, 0.6, 1]),
-         "Board": ([0, 0.8, 1.5], [0.6, 0.02, 0.6], [0.9, 0.8, 0.3, 1])}
-
-
-def level_object(m, l, instruction, tasks):
-    name = f"M{m}L{l}"
-    base = f"/Levels/{name}"
-    props = sorted({p for _, on, off in tasks for p in (on, off) if p})
-    buttons = []
-    for i, (caption, on, off) in enumerate(tasks):
-        last = i == len(tasks) - 1
-        items = {"delayForLateItems": 0}
-        if on:
-            items["enableImmediately"] = [f"{base}/{on}"]
-        if off:
-            items["disableImmediately"] = [f"{base}/{off}"]
-        buttons.append({"showText": True, "text": caption, "task": "Simple", "items": [items],
-                        "endTask": "LevelUp" if last else "AgainBtn", "nextButtonDelay": 0.5})
-    children = [{"name": "Start", "transform": {"position": [0, 0.05, -2]}}]
-    for p in props:
-        pos, size, colour = PROPS[p]
-        o = box(p, pos, size, colour, collider=False)
-        # What a task switches on starts hidden; what it takes away starts shown.
-        if not any(off == p for _, _, off in tasks):
-            o["active"] = False
-        children.append(o)
-    obj = {"name": name, "active": False,
-           "components": [
-               {"type": "LevelManager", "fields": {"LevelBegin": "Instruction",
-                                                   "TypeofControl": "button"}},
-               {"type": "LevelButtons", "fields": {"buttons": buttons}},
-               {"type": "ItemRequirments"}],
-           "children": children}
-    record = {"levelsData": base, "LevelsIns": instruction, "PlayerPos": f"{base}/Start"}
-    return obj, record
-
-
-def main_scene():
-    c = "/Canvas"
-    gm = "/Manager"
-
-    def gm_call(method, argument=None):
-        return [call(gm, "GameManager", method, argument)]
-
-    level_objects, game_modes = [], []
-    for m, levels in enumerate(LEVELS):
-        records = []
-        for l, (instruction, tasks) in enumerate(levels):
-            obj, record = level_object(m, l, instruction, tasks)
-            level_objects.append(obj)
-            records.append(record)
-        game_modes.append({"modeName": MODES[m][0], "levels": records})
-
-    home = lambda pos: button("HomeButton", pos, "Home", BLUE, gm_call("Home"), size=(320, 110))
-    hud = [
-        ui("HudTop", [[0, 1], [1, 1]], (0.5, 1), (0, 0), (0, 0)),
-        button("PauseButton", (-40, -40), "Pause", [0.15, 0.15, 0.2, 0.85], gm_call("PauseMenu"),
-               size=(220, 110), anchor=[[1, 1], [1, 1]]),
-        button("SkipLevel", (-40, -170), "Skip level", ORANGE, gm_call("Skiplevel"),
-               size=(260, 100), font=40, anchor=[[1, 1], [1, 1]]),
-    ]
-    for h in hud[1:]:
-        h["components"][0]["fields"]["pivot"] = [1, 1]
-    instruction = panel("Instruction", [
-        text("Heading", (0, 170), (1000, 100), "Your job", 70, GOLD),
-        text("Statement", (0, 20), (1000, 200), "", 50),
-        button("Ok", (0, -170), "OK", GREEN, gm_call("ShowLevelRequirment"), size=(300, 110),
-               extra=None),
-    ], size=(1150, 560))
-    instruction["children"][2]["active"] = False
-    task_panel = ui("TaskPanel", [[0.5, 0], [0.5, 0]], (0.5, 0), (0, 80), (620, 150),
-                    active=False, children=[
-                        ui("TaskButton", FULL, size=(0, 0),
-                           comps=[image(GREEN), {"type": "Button"}],
-                           children=[label("", 50, name="Caption")])])
-    win = panel("Win", [
-        text("Title", (0, 180), (1000, 130), "Well done!", 100, GOLD),
-        text("Reward", (0, 50), (1000, 90), "+200 coins", 60),
-        button("Next", (-200, -150), "Next", GREEN, [], size=(340, 120)),
-        home((200, -150)),
-    ])
-    unlock = panel("UnlockMode", [
-        text("Title", (0, 180), (1000, 130), "New mode unlocked!", 90, GOLD),
-        button("NextMode", (-200, -150), "Next mode", GREEN, [], size=(380, 120)),
-        home((220, -150)),
-    ])
-    complete = panel("CompleteGame", [
-        text("Title", (0, 120), (1000, 160), "Every level done!", 90, GOLD),
-        home((0, -150)),
-    ])
-    loose = panel("Loose", [
-        text("Title", (0, 150), (1000, 130), "Oh no!", 100, RED),
-        button("Restart", (-200, -150), "Restart", GREEN, gm_call("Restart"), size=(340, 120)),
-        home((200, -150)),
-    ])
-    pause = panel("Pause", [
-        text("Title", (0, 230), (1000, 120), "Paused", 100),
-        text("Text", (0, 60), (1000, 160), "", 46),
-        button("Resume", (-200, -180), "Resume", GREEN, gm_call("Resume"), size=(340, 120)),
-        home((200, -180)),
-    ])
-    popup = panel("Popup", [
-        text("Heading", (0, 100), (1000, 110), "", 70),
-        text("Text", (0, -20), (1000, 100), "", 50),
-        button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{c}/Popup"),
-               size=(300, 110)),
-    ], size=(1100, 480))
-    video_na = panel("VideoNotAvailable", [
-        text("Heading", (0, 90), (1000, 110), "Video Not Available", 70),
-        button("OkButton", (0, -120), "OK", BLUE, gm_call("HideObject", f"{c}/VideoNotAvailable"),
-               size=(300, 110)),
-    ], size=(1100, 440))
-    notification = ui("Notification", [[0.5, 1], [0.5, 1]], (0.5, 1), (0, -220), (900, 90),
-                      [image([0, 0, 0, 0.7])], [label("", 44)], active=False)
-    fade = ui("Fade", FULL, size=(0, 0),
-              comps=[image([0, 0, 0, 1], raycastTarget=False), {"type": "CanvasGroup"}],
-              active=False)
-    item_pop = panel("ItemPop", [text("Title", (0, 0), (1000, 120), "Items needed", 70)])
-    ui_canvas = canvas("Canvas", [
-        ui("TrackPad", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])]),
-        *hud, coins(), task_panel, instruction, item_pop, win, unlock, complete,
-        loose, pause, popup, video_na, notification,
-        ui("SkipBox", [[0, 0], [0, 0]], (0, 0), (40, 40), (10, 10), [image([0, 0, 0, 0])],
-           active=False),
-        ui("Banner", [[0.5, 0], [0.5, 0]], (0.5, 0), (0, 20), (10, 10), [image([0, 0, 0, 0])],
-           active=False),
-        fade])
-    manager_fields = {
-        "gameData": "LevelCatalogue", "gameModes": game_modes,
-        "Players": ["/Players/Wife", "/Players/Other", "/Players/Car", "/Players/Dad",
-                    "/Players/Boy"],
-        "MainCamera": "/Main Camera", "DrivingCamera": "/DrivingCamera", "Click": "Click",
-        "PlayModeGUI": [f"{c}/PauseButton", f"{c}/SkipLevel"],
-        "f_Image": f"{c}/Fade", "StatementText": f"{c}/Instruction/Statement",
-        "OkButton": f"{c}/Instruction/Ok", "MainCanvas": c, "Instruction": f"{c}/Instruction",
-        "Win": f"{c}/Win", "Loose": f"{c}/Loose", "Pause": f"{c}/Pause",
-        "PauseText": f"{c}/Pause/Text", "SuccessBanner": f"{c}/Banner",
-        "Video_Not_Available": f"{c}/VideoNotAvailable", "SkipLevelBtn": f"{c}/SkipLevel",
-        "ItemRequirmentPop": f"{c}/ItemPop", "SP_NextLevelButton": f"{c}/Win/Next",
-        "SP_NextModeButton": f"{c}/UnlockMode/NextMode", "UnlockNewModeBox": f"{c}/UnlockMode",
-        "CompleteGame": f"{c}/CompleteGame", "Notification": f"{c}/Notification",
-        "SKipBox": f"{c}/SkipBox", "CenterWatchVideoPopop": f"{c}/Popup",
-        "CenterWatchVideoText": f"{c}/Popup/Text", "CenterHeadingText": f"{c}/Popup/Heading",
-        "TrackPad": f"{c}/TrackPad", "TaskPerfrome": f"{c}/TaskPanel/TaskButton",
-        "TasProPar": f"{c}/TaskPanel", "Textshow": f"{c}/TaskPanel/TaskButton/Caption",
-        "rateUsLink": "market://details?id=com.hearthwick.game",
-        "moreGamesLink": "market://search?q=pub:Hearthwick",
-    }
-    manager = {"name": "Manager", "components": [
-        {"type": "GameManager", "fields": manager_fields},
-        {"type": "AudioSource", "fields": {"playOnAwake": False}},
-        {"type": "CLProgress"}]}
-    main_camera = camera([0.55, 0.7, 0.85, 1], pos=(0, 7.5, -8), rot=[45, 0, 0], extra=[
-        {"type": "RPGCamera", "fields": {"target": "/Players/Wife", "distance": 5,
-                                         "targetHeight": 1.4, "yMinLimit": 5,
-                                         "modeRotations": [{"levelRotations": [0] * len(levels)}
-                                                           for levels in LEVELS]}},
-        {"type": "CutsceenCame"}, {"type": "Cutscene2"},
-        {"type": "SuccessCamera", "enabled": False}])
-    main_camera["components"][0]["fields"]["fieldOfView"] = 55
-    players = {"name": "Players", "children": [
-        player("Wife", "Dress"), player("Other", "Wood"), player("Car", "Wall"),
-        player("Dad", "Wood"), player("Boy", "Wood")]}
-    light = {"name": "DrivingCamera", "active": False}
-    objects = [main_camera, light, ad_load(), room(), players, ui_canvas, manager,
-               wallet(f"{c}/Coins/CoinText"),
-               {"name": "Levels", "children": level_objects}]
-    write(SCENES / "MainScene.json", {"objects": objects})
-
-
 def build_list():
     scenes = ["SplashScene", "MainMenu", "InApp", "LevelSelector", "Loading", "MainScene",
-              "Sandbox", "HouseTour"]
+              "Sandbox", "HouseTour", "DriveTour"]
     (CONTENT / "build.json").write_text(json.dumps({"scenes": scenes}) + "\n")
     print("wrote content/build.json")
 
@@ -682,5 +445,4 @@ if __name__ == "__main__":
     main_menu()
     level_selector()
     loading()
-    main_scene()
     build_list()

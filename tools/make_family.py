@@ -705,6 +705,17 @@ def character(name, p, path, pos, yaw, walking=False, tag="Player"):
                     "acceleration": 8}},
         {"type": "NavMeshTest", "enabled": False},
     ]
+    if name == "Mother":
+        # She wears what the wardrobe stored: its lists, in the wardrobe's order, and the shared
+        # materials it changes.
+        comps.append({"type": "Inapp_Impletent", "fields": {
+            "HeadPhone": path + "/Rig/Hips/Spine/Head/HeadPhone",
+            "Wrist_Watch": path + "/Rig/Hips/Spine/ArmL/ForearmL/WristWatch",
+            "PlayerText": [f"Dress{i}" for i in range(1, 7)],
+            "HeadPhoneTexture": [f"Headphone{i}" for i in range(1, 5)],
+            "WatchesTexture": [f"Watch{i}" for i in range(1, 5)],
+            "MainMeterial": "MotherDress", "HeadPhoneMaterial": "MotherHeadphone",
+            "WatchesMaterials": "MotherWatch"}})
     look = [0, h * 0.62, 0]
     children = [rig(p),
                 kit.view("CamLeft", [-1.7, h * 0.85, 1.9], look),

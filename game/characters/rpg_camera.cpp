@@ -67,11 +67,15 @@ float RPGCamera::StartingYaw() {
         const auto& levels = modeRotations[mode].levelRotations;
         if (level >= 0 && level < static_cast<int>(levels.size())) return levels[level];
     }
-    GetWorld().GetLog().Warning(
+    // Without an entry the camera starts behind the level's start pose, where the level start
+    // puts the player (the target itself may still stand where its scene file left it).
+    const GameManager::levels* current = gm->CurrentLevel();
+    const engine::SceneObject* start = current ? current->PlayerPos.Get() : nullptr;
+    GetWorld().GetLog().Info(
         "[RPGCamera] {}: modeRotations has no starting yaw for mode {} level {}; starting "
-        "behind the target instead.",
-        Object().Path(), mode, level);
-    return TargetYaw();
+        "behind {} instead.",
+        Object().Path(), mode, level, start ? "the level's start pose" : "the target");
+    return start ? start->GetTransform().EulerAngles().y : TargetYaw();
 }
 
 void RPGCamera::callAngle() {

@@ -22,8 +22,9 @@
 // Starting yaw: `modeRotations[mode].levelRotations[level]` of the level the game manager has
 // chosen. GameManager chooses the level when it is created and then re-aims an orbit camera that
 // was created before it, so the yaw is right whichever of the two the scene creates first. A
-// mode or level missing from the table is logged and the camera starts behind the target's
-// heading instead.
+// mode or level missing from the table is logged (info) and the camera starts behind the level's
+// start pose (`PlayerPos`, where the level start puts the player), or behind the target's heading
+// when the level has none.
 //
 // Lifecycle: a component on the main camera. The static RPG is the latest one created; it reads
 // empty once that one is destroyed. Disabling it stops the orbit; a glide it started runs on.

@@ -382,9 +382,16 @@ void GameManager::levelup() {
     const levels* level = Current();
     if (level && level->levelRated == levels::LevelRated::Rated &&
         GetWorld().Prefs().GetInt(keys::Rated, 0) != 1) {
-        // The prompt calls ShowLevelScucsses when it closes.
-        SetActive(RateUs, true);
-        return;
+        // The prompt calls ShowLevelScucsses when it closes. Without one nothing would, and the
+        // won level would never show its panel nor move progress on.
+        if (RateUs) {
+            SetActive(RateUs, true);
+            return;
+        }
+        GetWorld().GetLog().Warning(
+            "[GameManager] mode {} level {} asks for a rating, but the scene has no RateUs "
+            "prompt; showing the success panel.",
+            CurrentModeID, CurrentLevelID);
     }
     ShowLevelScucsses();
 }

@@ -36,7 +36,8 @@ TEST(AutoplayLabels, LabelsAreReadWordByWordWhateverTheirSpelling) {
         {"No", ButtonKind::Deny},
         {"No thanks", ButtonKind::Decline},
         {"Maybe later", ButtonKind::Decline},
-        {"Skip level", ButtonKind::Offer},
+        {"Skip level", ButtonKind::SkipLevel},
+        {"Skip", ButtonKind::Offer},
         {"Watch video x2", ButtonKind::Offer},
         {"Wristwatch", ButtonKind::Other},
         {"Notification", ButtonKind::Other},
@@ -124,12 +125,18 @@ TEST_F(AutoplayPolicy, ProceedThenVideosThenTheTaskThenWalkingThenOtherButtonsTh
     EXPECT_EQ(Decide().act, Decision::Act::Wait);
 }
 
-TEST_F(AutoplayPolicy, VideosAreTakenOnlyWhenTheRunSaysSo) {
+TEST_F(AutoplayPolicy, VideosAreTakenOnlyWhenTheRunSaysSoAndNeverOneThatSkipsTheLevel) {
     context.place = PolicyContext::Place::Level;
-    view.buttons = {Button("Skip level"), Button("Cancel")};
+    view.buttons = {Button("Skip level"), Button("Watch video x2"), Button("Cancel")};
     EXPECT_EQ(Decide().path, "/UI/Cancel");
     context.videos = app::autoplay::Videos::Take;
-    EXPECT_EQ(Decide().path, "/UI/Skip level");
+    EXPECT_EQ(Decide().path, "/UI/Watch video x2");
+    // The level's own skip button, with nothing else to do: the bot waits rather than skip.
+    view.buttons = {Button("Skip level")};
+    for (const auto videos : {app::autoplay::Videos::Take, app::autoplay::Videos::Decline}) {
+        context.videos = videos;
+        EXPECT_EQ(Decide().act, Decision::Act::Wait);
+    }
 }
 
 TEST_F(AutoplayPolicy, TheSelectorsModesCountInScreenOrderAndLevelsByTheirLabel) {

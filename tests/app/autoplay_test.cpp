@@ -87,7 +87,8 @@ TEST(Autoplay, ALevelItCannotFinishIsStuckWithWhatWasOnScreen) {
          {"autoplay: mode 1 level 3: stuck after 15.0 s of game time",
           "the player /Players/Wife stood at (0.00, 0.00, -6.00)", "no marker was shown",
           "/UI/Hud/Pause \"Pause\": never tapped",
-          "/UI/Hud/SkipLevel \"Skip level\": a rewarded video, declined"}},
+          "/UI/Hud/SkipLevel \"Skip level\": a rewarded video that skips the level, never "
+          "taken"}},
         // The task button shows under a panel: a player could not tap it, and neither does the
         // bot.
         {"1:4",

@@ -78,15 +78,24 @@ TEST_F(Chain, APlayerGoesFromTheSplashSceneToALevelAndBackHome) {
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "Loading");
     ASSERT_TRUE(Reach("MainScene", 10.0));
 
-    // The level: its instruction, its two task buttons, the success panel.
+    // The level: its instruction, then its task button tap by tap to the success panel.
     Tap("/Canvas/Instruction/Ok", 20.0);
-    Tap("/Canvas/TaskPanel/TaskButton");
-    EXPECT_TRUE(world.FindByPath("/Levels/M0L0/Book")->ActiveSelf());
-    Tap("/Canvas/TaskPanel/TaskButton");
-    ASSERT_TRUE(
-        StepUntil([&] { return world.FindByPath("/Canvas/Win")->ActiveInHierarchy(); }, 10.0));
-    EXPECT_TRUE(world.FindByPath("/Levels/M0L0/BookOnTable")->ActiveSelf());
-    EXPECT_FALSE(world.FindByPath("/Levels/M0L0/Book")->ActiveSelf());
+    auto shown = [&](const char* path) { return world.FindByPath(path)->ActiveInHierarchy(); };
+    int taps = 0;
+    while (!shown("/Canvas/Win") && taps < 20) {
+        ASSERT_TRUE(
+            StepUntil([&] { return shown("/Canvas/TaskPanel") || shown("/Canvas/Win"); }, 15.0));
+        if (shown("/Canvas/Win")) break;
+        Tap("/Canvas/TaskPanel/TaskPerfrome");
+        ++taps;
+        if (taps == 1) {
+            EXPECT_TRUE(StepUntil([&] { return shown("/House/Kitchen/Props/Flame"); }, 5.0));
+        }
+    }
+    EXPECT_TRUE(shown("/Canvas/Win")) << "after " << taps << " taps";
+    // Served: the plate, with the eggs on it, went to Dad's place at the table.
+    EXPECT_NE(world.FindByPath("/Levels/Breakfast/DadsPlace/PlateSpot/Plate"), nullptr);
+    EXPECT_NE(world.FindByPath("/Levels/Breakfast/DadsPlace/PlateSpot/OnPlate/Eggs"), nullptr);
     EXPECT_EQ(world.Prefs().GetInt("CareerModeLevels"), 1);
     Tap("/Canvas/Win/HomeButton", 20.0);
     EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), 200);

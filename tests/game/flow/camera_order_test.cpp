@@ -35,16 +35,18 @@ TEST_F(FlowTest, TheOrbitCameraStartsAtTheChosenLevelsYawInAnyCreationOrder) {
     }
 }
 
-TEST_F(FlowTest, ALevelMissingFromTheYawTableStartsBehindThePlayer) {
+TEST_F(FlowTest, ALevelMissingFromTheYawTableStartsBehindItsStartPose) {
+    // The player stands turned another way in the scene file than the level's start pose (yaw
+    // 90), where the level start puts it.
     for (json& o : scene["objects"]) {
         if (o["name"] == "MainCamera")
             o["components"][0]["fields"]["modeRotations"] = {{{"levelRotations", {10}}}};
-        if (o["name"] == "Players") o["children"][0]["transform"] = {{"rotation", {0, 90, 0}}};
+        if (o["name"] == "Players") o["children"][0]["transform"] = {{"rotation", {0, 200, 0}}};
     }
     StartLevel(0, 1);
     Gm().ShowInfoBox();
     auto* camera = Obj("/MainCamera").GetComponent<game::RPGCamera>();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
                              "modeRotations has no starting yaw for mode 0 level 1"));
     EXPECT_NEAR(camera->x, 90.0f, 1e-3f);
 }

@@ -157,6 +157,17 @@ TEST_F(LevelEndTest, ARatedLevelAsksForARatingFirstAndTheSuccessStepRunsOnce) {
     EXPECT_TRUE(Panel("/UI/Win"));
 }
 
+TEST_F(LevelEndTest, ARatedLevelInASceneWithoutARatingPromptShowsItsSuccessPanel) {
+    Manager().erase("RateUs");
+    LevelRecord(1, 0)["levelRated"] = "Rated";
+    Play(1, 0);
+    Gm().LevelComplete();
+    StepFor(0.1);
+    EXPECT_TRUE(Panel("/UI/Win"));
+    EXPECT_EQ(world.Prefs().GetInt("PrankModeLevels"), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "has no RateUs prompt"));
+}
+
 TEST_F(LevelEndTest, FailureShowsItsPanelAfterTwoSecondsAndWritesNothing) {
     Play(1, 0);
     const int before = world.Prefs().GetInt("PrankModeLevels");

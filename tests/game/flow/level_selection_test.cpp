@@ -2,6 +2,8 @@
 // mode 1, the automatic unlock, the level list with its playable, skip and locked buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chain_fixture.hpp"
 #include "game/flow/cl_manager.hpp"
 #include "game/flow/cl_progress.hpp"
@@ -46,6 +48,13 @@ class Selection : public ChainTest {
                 text->GetText(), SpriteOf(path), pulse && pulse->Enabled()};
     }
     int Prefs(const char* key) { return world.Prefs().GetInt(key, 0); }
+    // How many levels the shipped catalogue gives mode 0 (at least three, which the cases
+    // below need): a level added to the content changes nothing here.
+    int CareerLevels() {
+        const int count = game::CLManager::Instance->gameData->gameModes[0].levels.count;
+        EXPECT_GE(count, 3);
+        return count;
+    }
 };
 
 TEST_F(Selection, AFreshStoreOffersModeZeroAVideoUnlockOfModeOneAndItsFirstLevel) {
@@ -83,7 +92,7 @@ TEST_F(Selection, AFreshStoreOffersModeZeroAVideoUnlockOfModeOneAndItsFirstLevel
     EXPECT_TRUE(three.labelShown);
     EXPECT_EQ(three.label, "3");
     EXPECT_EQ(three.sprite, "LevelLocked");
-    EXPECT_EQ(game::CLManager::Instance->LevelButtons().size(), 3u);
+    EXPECT_EQ(game::CLManager::Instance->LevelButtons().size(), size_t(CareerLevels()));
 }
 
 TEST_F(Selection, TwoWatchedVideosUnlockModeOneAndAMissingVideoChangesNothing) {
@@ -122,14 +131,16 @@ TEST_F(Selection, TwoWatchedVideosUnlockModeOneAndAMissingVideoChangesNothing) {
 }
 
 TEST_F(Selection, ReachingTheLastLevelOfModeZeroUnlocksModeOneWhenTheScreenOpens) {
-    world.Prefs().SetInt("CareerModeLevels", 2);  // mode 0 has 3 levels
+    Open("LevelSelector");
+    const int last = CareerLevels();
+    world.Prefs().SetInt("CareerModeLevels", last - 1);
     Open("LevelSelector");
     EXPECT_EQ(Prefs("PrankMode"), 1);
     EXPECT_FALSE(Shown(kModes + "Mode1/Lock"));
     EXPECT_FALSE(Shown(kModes + "Mode1/AdsText"));
     OpenMode(0);
     // The last level is the newest and pulses; there is nothing left to skip to.
-    EXPECT_TRUE(Level(3).interactable && Level(3).labelShown && Level(3).pulsing);
+    EXPECT_TRUE(Level(last).interactable && Level(last).labelShown && Level(last).pulsing);
     EXPECT_FALSE(Level(1).pulsing);
 }
 
@@ -145,7 +156,7 @@ TEST_F(Selection, AWatchedSkipMakesTheLevelPlayableAndOffersTheNextWithoutStarti
     EXPECT_TRUE(Level(2).interactable && Level(2).labelShown && Level(2).pulsing);
     EXPECT_FALSE(Level(1).pulsing);
     EXPECT_EQ(Level(3).sprite, "LevelButtonSkip");
-    EXPECT_EQ(game::CLManager::Instance->LevelButtons().size(), 3u);
+    EXPECT_EQ(game::CLManager::Instance->LevelButtons().size(), size_t(CareerLevels()));
 }
 
 // Progress values the list is built from, stored or damaged: which levels are playable, and
@@ -156,13 +167,16 @@ TEST_F(Selection, TheListFollowsTheStoredProgressAndSurvivesOneOutOfRange) {
         int playable;
         int skip;
     };
+    Open("LevelSelector");
+    const int all = CareerLevels();
     for (const Case c :
-         {Case{0, 1, 2}, Case{1, 2, 3}, Case{16, 3, 0}, Case{-5, 1, 2}, Case{2147483647, 3, 0}}) {
+         {Case{0, 1, 2}, Case{1, 2, 3}, Case{16, std::min(17, all), all > 17 ? 18 : 0},
+          Case{-5, 1, 2}, Case{2147483647, all, 0}}) {
         SCOPED_TRACE(c.stored);
         world.Prefs().SetInt("CareerModeLevels", c.stored);
         Open("LevelSelector");
         OpenMode(0);
-        for (int n = 1; n <= 3; ++n) {
+        for (int n = 1; n <= all; ++n) {
             const LevelButton b = Level(n);
             EXPECT_EQ(b.interactable && b.labelShown, n <= c.playable) << n;
             EXPECT_EQ(b.sprite == "LevelButtonSkip", n == c.skip) << n;

@@ -1,0 +1,99 @@
+// The shipped content played as a player plays it: the autoplay bot completes a level of each
+// mode of the real gameplay scene (so a content change that breaks a level fails here), the
+// level designers' worked example is a shipped level as the page shows it, and the driving view
+// puts the family car under the player's control.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+
+namespace {
+
+const std::string kContent = std::string(HW_SOURCE_DIR) + "/content";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ShippedLevels, TheBotCompletesALevelOfEachMode) {
+    // A button level in the kitchen, a walking level through three rooms and the garden's
+    // button level.
+    for (const char* level : {"1:1", "2:2", "3:1"}) {
+        std::ostringstream out, err;
+        const int code = app::Main(
+            {"--content", kContent, "--autoplay", "--level", level, "--autoplay-limit", "120"}, out,
+            err);
+        EXPECT_EQ(code, 0) << level << "\n" << out.str() << err.str();
+        EXPECT_NE(out.str().find("1 of 1 level completed, 0 stuck, 0 failed"), std::string::npos)
+            << level << "\n"
+            << out.str();
+    }
+}
+
+TEST(ShippedLevels, TheWorkedExampleOfTheLevelsPageIsTheShippedLevel) {
+    using nlohmann::json;
+    const std::string page = ReadFile(std::string(HW_SOURCE_DIR) + "/docs/levels.md");
+    const size_t begin = page.find("```json\n");
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = page.find("```", begin + 8);
+    const json example = json::parse(page.substr(begin + 8, end - begin - 8));
+    EXPECT_EQ(example, json::parse(ReadFile(kContent + "/scenes/levels/feed_the_bunny.json")));
+
+    // Its record, as the page gives it, is the last of its mode's list in the scene.
+    const size_t at = page.find("`{\"levelsData\": \"/Levels/FeedTheBunny\"");
+    ASSERT_NE(at, std::string::npos);
+    const json record = json::parse(page.substr(at + 1, page.find('`', at + 1) - at - 1));
+    const json scene = json::parse(ReadFile(kContent + "/scenes/MainScene.json"));
+    bool found = false;
+    for (const json& object : scene["objects"]) {
+        if (object.value("name", "") != "Manager") continue;
+        found = true;
+        EXPECT_EQ(object["components"][0]["fields"]["gameModes"][2]["levels"].back(), record);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(ShippedLevels, TheDriveTourCarDrivesDownTheStreetWithItsCameraBehind) {
+    engine::WorldOptions options;
+    options.logToStderr = false;
+    engine::World world(options);
+    world.MakeCurrent();
+    ASSERT_TRUE(app::RegisterScenes(world, kContent));
+    std::ostringstream out;
+    ASSERT_TRUE(app::OpenFirstScene(world, kContent, "DriveTour", out)) << out.str();
+    const auto step = [&](double seconds) {
+        for (int i = 0; i < seconds * 60; ++i)
+            world.Step(1.0f / 60);
+    };
+    step(0.5);
+    engine::SceneObject* car = world.FindByPath("/Family/Car");
+    engine::SceneObject* camera = world.FindByPath("/DrivingCamera");
+    ASSERT_TRUE(car && camera);
+    const glm::vec3 start = car->GetTransform().Position();
+
+    // Full throttle: the car goes east along its lane, and the camera follows behind it.
+    world.GetInput().SetAxis("Vertical", 1.0f);
+    step(3.0);
+    const glm::vec3 moved = car->GetTransform().Position();
+    EXPECT_GT(moved.x - start.x, 10.0f);
+    EXPECT_NEAR(moved.z, start.z, 1.0f);
+    EXPECT_GT(moved.z, -20.0f) << "still on the road";
+    EXPECT_LT(moved.z, -13.0f) << "still on the road";
+    const glm::vec3 view = camera->GetTransform().Position();
+    EXPECT_LT(view.x, moved.x) << "behind the car";
+    EXPECT_GT(view.y, moved.y + 1.0f) << "above the car";
+}
+
+}  // namespace

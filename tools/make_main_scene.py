@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""Writes the generated parts of the gameplay scene "MainScene":
+
+  content/scenes/main/hud.json     the in-level canvases: the HUD (pause, skip, coins, minimap),
+                                   the walking controls, the task button, the instruction box,
+                                   the success, failure and pause panels, the popups, the fade,
+                                   the first-run panel, the settings canvas and the driving canvas,
+                                   the onboarding object that GameManager switches on, and the
+                                   scene's own ad-loading panel
+  content/scenes/main/marker.json  the marker a task point shows, a copy of the shared template
+                                   "TaskMarker" that a level includes as the point's child
+  content/assets/hud.json          the minimap panel's animation controller
+  content/scenes/DriveTour.json    a small scene to drive the family car on the street with its
+                                   follow camera and the driving canvas
+
+Nothing here is what a level designer edits: MainScene.json itself (the house, the game
+manager with its level lists, the cameras, the wallet and one include per level), the levels
+under content/scenes/levels/ and the catalogue content/assets/catalogue.json are written by
+hand and are never touched by this script. The paths of the elements below are what
+MainScene.json's game manager names, so renaming one here means changing it there too.
+
+The layout helpers are the chain scenes' (tools/make_chain_scenes.py): a 1920 x 1080 canvas,
+buttons with a readable text child, since the autoplay bot reads what is on screen."""
+import json
+
+from make_chain_scenes import (BLUE, CENTER, CONTENT, FULL, GOLD, GREEN, INK, ORANGE, RED, SCENES,
+                               WHITE, ad_load, button, call, canvas, coins, image, label, panel,
+                               text, text_comp, ui, write)
+
+GM = "/Manager"
+C = "/Canvas"
+DARK = [0.08, 0.09, 0.14, 0.78]
+CLEAR = [0, 0, 0, 0]
+
+TOP_LEFT = [[0, 1], [0, 1]]
+TOP_RIGHT = [[1, 1], [1, 1]]
+BOTTOM_LEFT = [[0, 0], [0, 0]]
+BOTTOM_RIGHT = [[1, 0], [1, 0]]
+BOTTOM = [[0.5, 0], [0.5, 0]]
+TOP = [[0.5, 1], [0.5, 1]]
+
+
+def gm_call(method, argument=None):
+    return [call(GM, "GameManager", method, argument)]
+
+
+def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold=None):
+    """A round picture button with its caption under the picture. With `hold` it is a held
+    button that holds the Input's button of that name while a finger is on it."""
+    comps = [image(WHITE, sprite=sprite)]
+    if hold:
+        comps.append({"type": "HoldButton", "fields": {"inputButton": hold}})
+    else:
+        comps.append({"type": "Button", "fields": {"onClick": calls}})
+    caption_box = ui("Label", [[0.5, 0], [0.5, 0]], (0.5, 1), (0, -4), (260, 44),
+                     comps=[text_comp(caption, 32)])
+    o = ui(name, anchor, pivot, pos, (size, size), comps=comps, children=[caption_box])
+    return o
+
+
+def hud():
+    """The HUD that GuiOn and GuiOff switch: pause, settings and skip in the top-right corner,
+    the minimap in the top-left corner under the coins."""
+    pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-40, -150), "Pause", "Pause",
+                        gm_call("PauseMenu"), size=120)
+    settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-190, -150), "Settings",
+                           "Settings", gm_call("Setting"), size=120)
+    skip = button("SkipLevel", (-40, -340), "Skip level", ORANGE, gm_call("Skiplevel"),
+                  size=(270, 96), font=38, anchor=TOP_RIGHT,
+                  children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (12, 0), (64, 64),
+                                     [image(WHITE, sprite="Video", raycastTarget=False)])])
+    skip["components"][0]["fields"]["pivot"] = [1, 1]
+    skip["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [34, 0]
+    minimap = ui("Map", TOP_LEFT, (0, 1), (40, -350), (300, 300),
+                 comps=[image([0.1, 0.14, 0.12, 0.7], raycastTarget=False),
+                        {"type": "CanvasGroup", "fields": {"blocksRaycasts": False}},
+                        {"type": "AnimationController", "fields": {"controller": "MapPanel"}},
+                        {"type": "MapCanvasController",
+                         "fields": {"mapRadius": 18, "iconSize": 16,
+                                    "trackedColor": [0.25, 0.65, 1, 1]}}],
+                 children=[ui("Frame", FULL, size=(0, 0),
+                              comps=[image([1, 1, 1, 0.08], raycastTarget=False)]),
+                           ui("Icons", FULL, size=(0, 0))])
+    return ui("Hud", FULL, size=(0, 0), children=[pause, settings, skip, minimap], active=False)
+
+
+def walking_controls():
+    """The joystick and the sprint button that the walking hand-over shows (Controls, Joystick,
+    sprint), and the joystick hint of a player's first walk."""
+    joystick = ui("Joystick", BOTTOM_LEFT, (0.5, 0.5), (230, 230), (300, 300),
+                  comps=[image([1, 1, 1, 0.85], sprite="JoystickBase", raycastTarget=False)],
+                  children=[ui("Knob", CENTER, size=(130, 130),
+                               comps=[image(WHITE, sprite="JoystickKnob", raycastTarget=False)])],
+                  active=False)
+    sprint = icon_button("Sprint", BOTTOM_RIGHT, (1, 0), (-80, 90), "Sprint", "Run", [],
+                         size=170, hold="Sprint")
+    sprint["active"] = False
+    # Tutorial hint 1 of the game manager: hidden once the player first sprints.
+    sprint["children"].append(ui("Hint", [[0.5, 1], [0.5, 1]], (0.5, 0), (0, 12), (300, 50),
+                                 comps=[text_comp("Hold to run", 32)]))
+    hint = ui("JoystickHint", BOTTOM_LEFT, (0, 0), (60, 420), (520, 120),
+              comps=[image(DARK, raycastTarget=False)],
+              children=[label("Push the stick up (or W) to walk", 38)], active=False)
+    controls = ui("Controls", FULL, size=(0, 0), children=[joystick, sprint], active=False)
+    return controls, hint
+
+
+def task_panel():
+    """The task button (TaskPerfrome, its picture is the task's icon) with the task's caption
+    beside it, on a panel at the bottom of the screen."""
+    return ui("TaskPanel", BOTTOM, (0.5, 0), (0, 60), (1080, 200),
+              comps=[image(DARK, raycastTarget=False)], active=False, children=[
+                  ui("TaskPerfrome", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (170, 170),
+                     comps=[image(WHITE, sprite="TaskHand"), {"type": "Button"}]),
+                  ui("Caption", FULL, (0.5, 0.5), (100, 0), (-260, -20),
+                     comps=[text_comp("", 50, align="MiddleLeft")]),
+              ])
+
+
+def instruction():
+    box = panel("Instruction", [
+        text("Heading", (0, 190), (1000, 100), "Your job", 70, GOLD),
+        text("Statement", (0, 30), (1040, 240), "", 50),
+        button("Ok", (0, -190), "OK", GREEN, gm_call("ShowLevelRequirment"), size=(300, 110)),
+    ], size=(1200, 600))
+    box["children"][2]["active"] = False
+    return box
+
+
+def home(pos):
+    return button("HomeButton", pos, "Home", BLUE, gm_call("Home"), size=(320, 110))
+
+
+def end_panels():
+    """The success panels (each title says "Level Complete", which is how a player, and the
+    autoplay bot, reads that the level was won), the failure panel ("Level Failed") and the
+    pause panel. Each of them comes with the ad manager's large banner in the middle of the
+    screen, so the panels keep the middle free: the title above it, the texts beside it and the
+    buttons below it."""
+    def end_panel(name, title, colour, left, right, buttons, title_font=80):
+        children = [text("Title", (0, 350), (1600, 90), title, title_font, colour)]
+        if left:
+            children.append(text("Left", (-600, 0), (440, 400), left, 54))
+        if right:
+            children.append(text("Right", (600, 0), (440, 400), right, 48))
+        return panel(name, children + buttons, size=(1760, 900))
+
+    coins_won = "+200 coins"
+    win = end_panel("Win", "Level Complete", GOLD, coins_won, "Well done!", [
+        button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110)),
+        home((200, -340)),
+    ])
+    unlock = end_panel("UnlockMode", "Level Complete! New mode unlocked", GOLD, coins_won,
+                       "A new mode is waiting for you.", [
+                           button("NextMode", (-210, -340), "Next mode", GREEN, [],
+                                  size=(380, 110)),
+                           home((220, -340)),
+                       ], title_font=70)
+    complete = end_panel("CompleteGame", "Level Complete! Every level done", GOLD, coins_won,
+                         "The whole family says thank you.", [home((0, -340))], title_font=70)
+    loose = end_panel("Loose", "Level Failed", RED, None, "Have another go?", [
+        button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"), size=(340, 110)),
+        home((200, -340)),
+    ])
+    # The pause panel shows the level's instruction beside the banner.
+    pause = end_panel("Pause", "Paused", WHITE, "", None, [
+        button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
+        home((200, -340)),
+    ])
+    pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
+    return [win, unlock, complete, loose, pause]
+
+
+def popups():
+    popup = panel("Popup", [
+        text("Heading", (0, 110), (1000, 110), "", 70),
+        text("Text", (0, -10), (1000, 100), "", 50),
+        button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
+               size=(300, 110)),
+    ], size=(1100, 480))
+    video_na = panel("VideoNotAvailable", [
+        text("Heading", (0, 110), (1000, 110), "Video Not Available", 70),
+        text("Text", (0, -10), (1000, 100), "Please try again later.", 50),
+        button("OkButton", (0, -150), "OK", BLUE,
+               gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110)),
+    ], size=(1100, 480))
+    notification = ui("Notification", TOP, (0.5, 1), (0, -160), (900, 90),
+                      [image([0, 0, 0, 0.7], raycastTarget=False)], [label("", 44)],
+                      active=False)
+    items = panel("ItemPop", [text("Title", (0, 0), (1000, 120), "Items needed", 70)])
+    return [popup, video_na, notification, items]
+
+
+def onboarding_panel():
+    """The first-run panel: how to walk and look around; its button hands walking over."""
+    return panel("FirstRun", [
+        text("Title", (0, 190), (1000, 110), "How to walk", 80, GOLD),
+        text("Text", (0, 30), (1040, 200),
+             "Push the stick (or W A S D) to walk, drag to look around. "
+             "Walk to the glowing rings to do each job.", 46),
+        button("GotIt", (0, -190), "Got it", GREEN, gm_call("HideTrackPadOnBoarding"),
+               size=(320, 110)),
+    ], size=(1200, 600))
+
+
+def main_canvas():
+    controls, joystick_hint = walking_controls()
+    letterbox = ui("SkipBox", FULL, size=(0, 0), comps=[image(CLEAR, raycastTarget=False)],
+                   active=False, children=[
+                       ui("Top", [[0, 1], [1, 1]], (0.5, 1), (0, 0), (0, 110),
+                          [image([0, 0, 0, 1], raycastTarget=False)]),
+                       ui("Bottom", [[0, 0], [1, 0]], (0.5, 0), (0, 0), (0, 110),
+                          [image([0, 0, 0, 1], raycastTarget=False)])])
+    cutscene_skip = button("SkipButton", (-40, 40), "Skip", ORANGE, [], size=(220, 90), font=40,
+                           anchor=BOTTOM_RIGHT)
+    cutscene_skip["components"][0]["fields"]["pivot"] = [1, 0]
+    cutscene_skip["active"] = False
+    banner = ui("Banner", BOTTOM, (0.5, 0), (0, 20), (900, 110),
+                [image([0.95, 0.75, 0.2, 0.95], raycastTarget=False)],
+                [label("More family fun tomorrow!", 44, INK)], active=False)
+    fade = ui("Fade", FULL, size=(0, 0),
+              comps=[image([0, 0, 0, 1], raycastTarget=False), {"type": "CanvasGroup"}],
+              active=False)
+    start_view = ui("StartView", FULL, size=(0, 0),
+                    comps=[image([0.05, 0.06, 0.1, 1], raycastTarget=False),
+                           {"type": "CanvasGroup"}], active=False)
+    # The touch pad that turns the orbit camera takes no pointer itself: a drag that starts
+    # off every other element is the camera's.
+    track_pad = ui("TrackPad", FULL, size=(0, 0))
+    return canvas("Canvas", [
+        track_pad, hud(), coins(), controls, joystick_hint, task_panel(), instruction(),
+        onboarding_panel(), *end_panels(), *popups(), letterbox, cutscene_skip, banner,
+        start_view, fade,
+    ])
+
+
+def settings_canvas():
+    """Shown instead of the main canvas by the HUD's settings button."""
+    c = "/SettingsCanvas/Panel"
+    box = panel("Panel", [
+        text("Title", (0, 250), (1000, 120), "Settings", 90),
+        text("SoundLabel", (-200, 90), (400, 90), "Sound", 56),
+        ui("SoundToggle", pos=(200, 90), size=(110, 110),
+           comps=[image([0.25, 0.25, 0.3, 1]),
+                  {"type": "Toggle", "fields": {"isOn": True, "graphic": f"{c}/SoundToggle/Check"}}],
+           children=[ui("Check", FULL, size=(-30, -30), comps=[image(GREEN, raycastTarget=False)])]),
+        text("MusicLabel", (-200, -50), (400, 90), "Music", 56),
+        ui("MusicSlider", pos=(200, -50), size=(420, 50),
+           comps=[image([0.25, 0.25, 0.3, 1]),
+                  {"type": "Slider", "fields": {"value": 1, "fillRect": f"{c}/MusicSlider/Fill",
+                                                "handleRect": f"{c}/MusicSlider/Handle"}}],
+           children=[ui("Fill", FULL, size=(0, 0), comps=[image(BLUE, raycastTarget=False)]),
+                     ui("Handle", [[1, 0.5], [1, 0.5]], size=(50, 80),
+                        comps=[image(WHITE, raycastTarget=False)])]),
+        button("CloseButton", (0, -240), "Back", BLUE, gm_call("SettingOff"), size=(320, 110)),
+    ], active=True)
+    box["components"].append(
+        {"type": "SettingMusic", "fields": {"SoundCheck": f"{c}/SoundToggle",
+                                            "VolumeSlider": f"{c}/MusicSlider",
+                                            "ButtonClick": "Click"}})
+    return canvas("SettingsCanvas", [box], sort=5, active=False)
+
+
+def driving_canvas(active=False, extra=None):
+    """The car's pedals and steering: held buttons that hold the Input's buttons the car
+    reads."""
+    def pedal(name, anchor, pivot, pos, caption, colour, hold, size=(210, 210)):
+        o = ui(name, anchor, pivot, pos, size,
+               comps=[image(colour), {"type": "HoldButton", "fields": {"inputButton": hold}}],
+               children=[label(caption, 44)])
+        return o
+    return canvas("DrivingCanvas", [
+        pedal("Left", BOTTOM_LEFT, (0, 0), (60, 60), "Left", [0.2, 0.25, 0.35, 0.85], "Left"),
+        pedal("Right", BOTTOM_LEFT, (0, 0), (300, 60), "Right", [0.2, 0.25, 0.35, 0.85],
+              "Right"),
+        pedal("Brake", BOTTOM_RIGHT, (1, 0), (-300, 60), "Brake", [0.7, 0.22, 0.22, 0.9],
+              "Brake"),
+        pedal("Accelerate", BOTTOM_RIGHT, (1, 0), (-60, 60), "Gas", [0.2, 0.6, 0.3, 0.9],
+              "Accelerate"),
+        *(extra or []),
+    ], sort=2, active=active)
+
+
+def onboarding_object():
+    return {"name": "OnBoarding", "active": False,
+            "components": [{"type": "OnBoarding",
+                            "fields": {"OnboardingPanel": f"{C}/FirstRun",
+                                       "JoytstickOnBoarding": f"{C}/JoystickHint"}}]}
+
+
+def marker():
+    """The shared task-point marker as an object a level includes under its task point."""
+    doc = json.loads((CONTENT / "templates" / "markers.json").read_text())
+    template = next(t for t in doc["templates"] if t["name"] == "TaskMarker")
+    # On the minimap too, while the point is active (the point destroys its marker when the
+    # player arrives).
+    template = dict(template, name="Marker",
+                    components=template["components"] + [
+                        {"type": "MapMarker", "fields": {"color": [1, 0.82, 0.15, 1]}}])
+    write(SCENES / "main" / "marker.json", {"objects": [template]})
+
+
+def hud_assets():
+    doc = {"assets": [
+        # The minimap panel: shown while "on" is set (the panel's controller fades it).
+        {"kind": "animationController", "name": "MapPanel",
+         "parameters": [{"name": "on", "type": "Bool"}], "defaultState": "Hidden",
+         "states": [{"name": "Hidden", "length": 1, "loop": True},
+                    {"name": "Shown", "length": 1, "loop": True}],
+         "transitions": [
+             {"from": "Hidden", "to": "Shown", "conditions": [{"parameter": "on", "mode": "If"}]},
+             {"from": "Shown", "to": "Hidden",
+              "conditions": [{"parameter": "on", "mode": "IfNot"}]}]},
+    ]}
+    write(CONTENT / "assets" / "hud.json", doc)
+
+
+def drive_tour():
+    """The house and the street with the family car under the player's control: the car as
+    content/scenes/house/family/car.json has it, but on the road, dynamic and with its
+    controller on, and the driving camera following it."""
+    car = json.loads((SCENES / "house" / "family" / "car.json").read_text())["objects"][0]
+    car = json.loads(json.dumps(car))
+    car["tag"] = "Player"
+    car["transform"] = {"position": [-24, 0.02, -15.2], "rotation": [0, 90, 0]}
+    for comp in car["components"]:
+        if comp["type"] == "RigidBody":
+            comp["fields"].update({"isKinematic": False, "drag": 0.05})
+        if comp["type"] == "CarController":
+            comp.pop("enabled", None)
+    camera = {"name": "DrivingCamera", "tag": "MainCamera",
+              "transform": {"position": [-31, 3, -15.2], "rotation": [12, 90, 0]},
+              "components": [
+                  {"type": "Camera", "fields": {"fieldOfView": 60,
+                                                "backgroundColor": [0.55, 0.7, 0.85, 1]}},
+                  {"type": "CarFollowCamera", "fields": {"target": "/Family/Car", "distance": 7,
+                                                          "height": 2.8}}]}
+    banner = ui("Banner", TOP_LEFT, (0, 1), (30, -220), (820, 130),
+                comps=[image([0, 0, 0, 0.4], raycastTarget=False)], children=[
+                    ui("Title", [[0, 1], [1, 1]], (0, 1), (28, -10), (-40, 64),
+                       comps=[text_comp("Drive tour", 54, align="MiddleLeft")]),
+                    ui("Hint", [[0, 0], [1, 0]], (0, 0), (28, 10), (-40, 50),
+                       comps=[text_comp("Drive: W S or the arrows, steer: A D, or the pedals",
+                                        32, align="MiddleLeft")])])
+    sound = {"name": "Ambience", "components": [
+        {"type": "AudioSource", "fields": {"clip": "Ambience", "loop": True, "playOnAwake": True,
+                                           "volume": 0.5}}]}
+    write(SCENES / "DriveTour.json", {"objects": [
+        {"include": "house/house.json"}, {"include": "house/neighbourhood.json"},
+        {"name": "Family", "children": [car]}, camera,
+        driving_canvas(active=True, extra=[banner]), sound]})
+
+
+if __name__ == "__main__":
+    hud_assets()
+    write(SCENES / "main" / "hud.json", {"objects": [main_canvas(), settings_canvas(),
+                                                      driving_canvas(), onboarding_object(),
+                                                      ad_load()]})
+    marker()
+    drive_tour()
