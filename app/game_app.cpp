@@ -60,6 +60,10 @@ int RunHeadless(engine::World& world, const Options& options, std::ostream& out,
     const auto start = Clock::now();
     long frames = 0;
     while (!world.QuitRequested() && !QuitDue(options, frames)) {
+        // Unpaced, a frame takes no time of its own: a scene read on the loader's worker is
+        // waited for, so the game time a load takes does not depend on how fast the machine
+        // runs frames, and runs repeat under a seed.
+        if (options.speed <= 0) world.Scenes().WaitForAsyncLoad();
         world.Step(kFixedFrame);
         ++frames;
         if (run && !run->Tick()) break;
