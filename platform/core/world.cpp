@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/input/input.hpp"
@@ -75,6 +76,28 @@ void World::SetInstance(const void* handle, EngineObject* object) {
         instances_[handle] = object->Id();
     else
         instances_.erase(handle);
+}
+
+int World::AddTransformObserver(TransformObserver& observer) {
+    for (size_t i = 0; i < transformObservers_.size(); ++i)
+        if (!transformObservers_[i]) {
+            transformObservers_[i] = &observer;
+            return static_cast<int>(i);
+        }
+    throw std::length_error("World::AddTransformObserver: every observer bit is taken");
+}
+
+void World::RemoveTransformObserver(TransformObserver& observer) {
+    for (auto& o : transformObservers_)
+        if (o == &observer) o = nullptr;
+}
+
+void World::TellSiblingOrderChanged(SceneObject& object) {
+    uint8_t bits = object.ObservedBits();
+    if (object.Parent()) bits |= object.Parent()->ObservedBits();
+    for (; bits; bits &= bits - 1)
+        if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
+            o->OnSiblingOrderChanged(object);
 }
 
 // --- objects -----------------------------------------------------------------------------------
