@@ -53,6 +53,7 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     transform_.MarkChanged();  // its world pose now comes from another chain
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
     world_->AfterMove(*this);
+    world_->TellParentChanged(*this);
 
     if (worldPositionStays) {
         transform_.SetPosition(pos);

@@ -29,10 +29,15 @@ class SceneObject;
 // the tree or the components from them. It may hear of an object it no longer watches.
 class TransformObserver {
   public:
-    // The world pose of `object` (and of everything below it) may have changed.
+    // The world pose of `object` (and of everything below it) may have changed. Heard by the
+    // observers whose bit `object` carries.
     virtual void OnTransformChanged(SceneObject& object) = 0;
-    // `object` took another place among its siblings (tell order: the UI's draw order).
-    virtual void OnSiblingOrderChanged(SceneObject& object) = 0;
+    // `object` took another place among its siblings (the UI's draw order). Heard by the
+    // observers whose bit `object` or its parent carries.
+    virtual void OnSiblingOrderChanged(SceneObject&) {}
+    // `object` moved to another parent (or to the roots). Heard by every observer, since what
+    // it joins or leaves may be watched where it is not.
+    virtual void OnParentChanged(SceneObject&) {}
 
   protected:
     ~TransformObserver() = default;

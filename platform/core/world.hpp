@@ -158,6 +158,10 @@ class World {
                 o->OnTransformChanged(object);
     }
     void TellSiblingOrderChanged(SceneObject& object);
+    void TellParentChanged(SceneObject& object) {
+        for (TransformObserver* o : transformObservers_)
+            if (o) o->OnParentChanged(object);
+    }
     std::vector<Transform*>& TransformScratch() { return transformScratch_; }
     void OnComponentAdded(Component& c);
     void OnActivated(SceneObject& object);

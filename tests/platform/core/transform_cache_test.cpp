@@ -106,6 +106,7 @@ struct Listener : TransformObserver {
     std::vector<std::string> heard;
     void OnTransformChanged(SceneObject& o) override { heard.push_back(o.Name()); }
     void OnSiblingOrderChanged(SceneObject& o) override { heard.push_back("order " + o.Name()); }
+    void OnParentChanged(SceneObject& o) override { heard.push_back("parent " + o.Name()); }
 };
 
 TEST_F(TransformCache, ObserversHearOfTheFirstChangeSinceAPoseWasRead) {
@@ -150,16 +151,21 @@ TEST_F(TransformCache, ObserversHearOfTheFirstChangeSinceAPoseWasRead) {
              sibling.GetTransform().SetLocalPosition({3, 0, 0});
          },
          {}},
-        {"it is moved to the roots", [&] { watched.SetParent(nullptr); }, {"Watched"}},
+        {"it is moved to the roots",
+         [&] { watched.SetParent(nullptr); },
+         {"Watched", "parent Watched"}},
         {"it is put back",
          [&] {
              (void)watched.GetTransform().Position();
              watched.SetParent(&root);
          },
-         {"Watched"}},
+         {"Watched", "parent Watched"}},
         {"it takes another place among its siblings",
          [&] { watched.SetAsFirstSibling(); },
          {"order Watched"}},
+        {"an unwatched object changes parents",
+         [&] { sibling.SetParent(nullptr); },
+         {"parent Sibling"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +175,7 @@ TEST_F(TransformCache, ObserversHearOfTheFirstChangeSinceAPoseWasRead) {
     }
 
     // A watched parent hears when its children are reordered; a removed observer hears nothing.
+    sibling.SetParent(&root);
     root.SetObserved(bit, true);
     listener.heard.clear();
     sibling.SetAsFirstSibling();
