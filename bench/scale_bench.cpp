@@ -16,9 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "alloc_counter.hpp"
+#include "app/scene_draw_list.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/character_controller.hpp"
@@ -27,7 +26,6 @@
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/shape_renderer.hpp"
-#include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvases.hpp"
 #include "platform/ui/image.hpp"
@@ -235,36 +233,6 @@ struct Mover : engine::Component {
     }
 };
 
-// What the window's renderer gathers to draw: every shape's model matrix and colour.
-struct DrawItem {
-    glm::mat4 model;
-    glm::vec4 color;
-};
-
-template <class F>
-void ForEachActive(const engine::SceneObject& o, F&& f) {
-    if (!o.ActiveSelf()) return;
-    f(o);
-    for (auto& ch : o.Children())
-        ForEachActive(*ch, f);
-}
-
-void GatherDrawList(engine::World& world, std::vector<DrawItem>& out) {
-    out.clear();
-    for (auto& root : world.Roots())
-        ForEachActive(*root, [&](const engine::SceneObject& o) {
-            const glm::mat4 m = o.GetTransform().LocalToWorldMatrix();
-            for (auto* r : o.GetComponents<engine::ShapeRenderer>()) {
-                if (!r->Enabled()) continue;
-                const auto& slots = r->SharedMaterials();
-                out.push_back({glm::scale(glm::translate(m, r->center), r->size),
-                               slots.empty() ? glm::vec4(1) : slots[0]->color});
-            }
-            for (auto* sr : o.GetComponents<engine::SpriteRenderer>())
-                if (sr->Enabled()) out.push_back({m, sr->FinalColor()});
-        });
-}
-
 struct FrameScene {
     explicit FrameScene(int count) : scene(count, true) {
         engine::World& w = scene.world;
@@ -273,6 +241,7 @@ struct FrameScene {
         cam.GetTransform().SetPosition({scene.side * 0.5f, 30.0f, -10.0f});
         cam.GetTransform().LookAt({scene.side * 0.5f, 0.0f, scene.side * 0.5f});
         cam.AddComponent<engine::Camera>();
+        eye = cam.GetTransform().Position();
         for (size_t i = 0; i < 50; ++i)
             scene.leaves[i * scene.leaves.size() / 50]->AddComponent<Mover>();
         for (int i = 0; i < 3; ++i)
@@ -280,18 +249,21 @@ struct FrameScene {
     }
     void Frame() {
         scene.world.Step(kDt);
-        GatherDrawList(scene.world, items);
-        benchmark::DoNotOptimize(items.data());
+        items.Gather(scene.world, eye);
+        benchmark::DoNotOptimize(items.Opaque().data());
     }
     static constexpr float kDt = 0.02f;
     DeepScene scene;
-    std::vector<DrawItem> items;
+    glm::vec3 eye{0.0f};
+    app::SceneDrawList items;
 };
 
 void BM_FrameOf5000ShapesWith50Moving(benchmark::State& state) {
     FrameScene small(500), large(5000);
+    engine::Physics& physics = large.scene.world.Get<engine::Physics>();
     double smallSeconds = 0, largeSeconds = 0;
     size_t allocations = 0;
+    const uint64_t syncsBefore = physics.PoseSyncCount();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         small.Frame();
@@ -303,12 +275,16 @@ void BM_FrameOf5000ShapesWith50Moving(benchmark::State& state) {
         smallSeconds += Seconds(t0, t1);
         largeSeconds += Seconds(t1, t2);
     }
-    if (large.items.size() != 5000) state.SkipWithError("not every shape was gathered");
+    // A box draws its sides and its ends.
+    if (large.items.Count() != 2 * 5000) state.SkipWithError("not every shape was gathered");
     state.counters["us_500"] = smallSeconds * 1e6 / state.iterations();
     state.counters["us_5000"] = largeSeconds * 1e6 / state.iterations();
     state.counters["ratio"] = largeSeconds / smallSeconds;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["resyncs_per_frame"] =
+        static_cast<double>(physics.PoseSyncCount() - syncsBefore) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameOf5000ShapesWith50Moving)->Unit(benchmark::kMicrosecond);
 

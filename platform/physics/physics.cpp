@@ -57,6 +57,9 @@ struct Physics::TriggerEvent {
 
 Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBt(gravity_));
+    // Bullet would work out the bounds of every object in every step; the stand-alone colliders
+    // sleep (below) and have theirs updated when they move, so a step costs what moves.
+    impl_->world.setForceUpdateAllAabbs(false);
     observerBit_ = world_.AddTransformObserver(*this);
 }
 
@@ -388,6 +391,9 @@ void Physics::MakeStandalone(Collider& c) {
     } else {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     }
+    // Static objects never wake (Bullet only activates them when forced); asleep, a step leaves
+    // their bounds alone, and SyncMoved updates them when they move.
+    if (!s.character) object->setActivationState(ISLAND_SLEEPING);
     const Pose pose = ColliderPose(c, c.FollowsRotation());
     object->setWorldTransform(ToBt(pose));
     s.lastPos = pose.position;
