@@ -38,6 +38,9 @@ class TransformObserver {
     // `object` moved to another parent (or to the roots). Heard by every observer, since what
     // it joins or leaves may be watched where it is not.
     virtual void OnParentChanged(SceneObject&) {}
+    // Destroy() was called on `object` or on one of its components: it is IsDestroying() from
+    // now on and goes at the end of the frame. Heard by the observers whose bit it carries.
+    virtual void OnDestroyRequested(SceneObject&) {}
 
   protected:
     ~TransformObserver() = default;

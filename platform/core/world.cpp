@@ -100,6 +100,12 @@ void World::TellSiblingOrderChanged(SceneObject& object) {
             o->OnSiblingOrderChanged(object);
 }
 
+void World::TellDestroyRequested(SceneObject& object) {
+    for (uint8_t bits = object.ObservedBits(); bits; bits &= bits - 1)
+        if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
+            o->OnDestroyRequested(object);
+}
+
 // --- objects -----------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -402,12 +408,14 @@ void World::Destroy(SceneObject& o) {
     if (o.IsDestroying()) return;
     o.destroying_ = true;
     destroyQueue_.push_back(o.Id());
+    TellDestroyRequested(o);
 }
 
 void World::Destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
     destroyQueue_.push_back(c.Id());
+    TellDestroyRequested(c.Object());
 }
 
 void World::KeepAcrossLoads(SceneObject& o) {

@@ -158,6 +158,7 @@ class World {
                 o->OnTransformChanged(object);
     }
     void TellSiblingOrderChanged(SceneObject& object);
+    void TellDestroyRequested(SceneObject& object);
     void TellParentChanged(SceneObject& object) {
         for (TransformObserver* o : transformObservers_)
             if (o) o->OnParentChanged(object);
