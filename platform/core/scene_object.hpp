@@ -158,10 +158,11 @@ class SceneObject : public EngineObject {
     bool compactComponents_ = false;  // some of its components leave at the next release
     bool compactChildren_ = false;    // some of its children leave at the next release
     uint8_t observers_ = 0;           // bits of the transform observers that watch it
-    Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Last, so that the fields that walks over the tree read stay together.
+    Transform transform_;
 };
 
 template <class T>

@@ -94,7 +94,7 @@ void Transform::MarkChanged() {
     if (changed_) return;
     World* world = owner_->HasWorld() ? &owner_->GetWorld() : nullptr;
     if (!world) {
-        changed_ = inverseChanged_ = true;
+        changed_ = true;
         for (auto& child : owner_->Children())
             child->GetTransform().MarkChanged();
         return;
@@ -106,7 +106,7 @@ void Transform::MarkChanged() {
         Transform* t = stack.back();
         stack.pop_back();
         if (t->changed_) continue;
-        t->changed_ = t->inverseChanged_ = true;
+        t->changed_ = true;
         if (t->owner_->ObservedBits()) world->TellTransformChanged(*t->owner_);
         for (auto& child : t->owner_->Children())
             stack.push_back(&child->GetTransform());
@@ -115,16 +115,15 @@ void Transform::MarkChanged() {
 
 void Transform::RefreshSelf(const Transform* parent) const {
     if (parent) {
-        localToWorld_ = parent->localToWorld_ * LocalMatrix();
+        localToWorld_ = glm::mat4x3(glm::mat4(parent->localToWorld_) * LocalMatrix());
         rotation_ = glm::normalize(parent->rotation_ * localRotation_);
         lossyScale_ = parent->lossyScale_ * localScale_;
     } else {
-        localToWorld_ = LocalMatrix();
+        localToWorld_ = glm::mat4x3(LocalMatrix());
         rotation_ = localRotation_;
         lossyScale_ = localScale_;
     }
     changed_ = false;
-    inverseChanged_ = true;
 }
 
 void Transform::RefreshChain() const {
@@ -156,15 +155,6 @@ void Transform::RefreshChain() const {
         chain.pop_back();
         t->RefreshSelf(t->Parent());
     }
-}
-
-glm::mat4 Transform::WorldToLocalMatrix() const {
-    Refresh();
-    if (inverseChanged_) {
-        worldToLocal_ = glm::inverse(localToWorld_);
-        inverseChanged_ = false;
-    }
-    return worldToLocal_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

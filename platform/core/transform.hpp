@@ -71,7 +71,7 @@ class Transform {
     // World pose.
     glm::vec3 Position() const {
         Refresh();
-        return glm::vec3(localToWorld_[3]);
+        return localToWorld_[3];
     }
     glm::quat Rotation() const {
         Refresh();
@@ -93,9 +93,9 @@ class Transform {
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const {
         Refresh();
-        return localToWorld_;
+        return glm::mat4(localToWorld_);
     }
-    glm::mat4 WorldToLocalMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
     // Marks this transform and everything below it as changed (their world poses are worked out
     // again when read) and tells the observers. The local setters and SceneObject::SetParent call
@@ -133,16 +133,15 @@ class Transform {
     void RefreshSelf(const Transform* parent) const;
 
     SceneObject* owner_;
+    mutable bool changed_ = true;  // the cached world pose below is out of date
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    // The world pose, valid while !changed_; the inverse matrix while !inverseChanged_ too.
-    mutable glm::mat4 localToWorld_{1.0f};
-    mutable glm::mat4 worldToLocal_{1.0f};
+    // The world pose: the local-to-world matrix without its last row, which is always
+    // (0, 0, 0, 1), the rotation and the lossy scale.
+    mutable glm::mat4x3 localToWorld_{1.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};
-    mutable bool changed_ = true;
-    mutable bool inverseChanged_ = true;
 };
 
 // A rotation whose forward axis (+Z) points along `forward`, with `up` as near to +Y as it can.

@@ -100,12 +100,6 @@ void World::TellSiblingOrderChanged(SceneObject& object) {
             o->OnSiblingOrderChanged(object);
 }
 
-void World::TellDestroyRequested(SceneObject& object) {
-    for (uint8_t bits = object.ObservedBits(); bits; bits &= bits - 1)
-        if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
-            o->OnDestroyRequested(object);
-}
-
 // --- objects -----------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {

@@ -158,7 +158,11 @@ class World {
                 o->OnTransformChanged(object);
     }
     void TellSiblingOrderChanged(SceneObject& object);
-    void TellDestroyRequested(SceneObject& object);
+    void TellDestroyRequested(SceneObject& object) {
+        for (uint8_t bits = object.ObservedBits(); bits; bits &= bits - 1)
+            if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
+                o->OnDestroyRequested(object);
+    }
     void TellParentChanged(SceneObject& object) {
         for (TransformObserver* o : transformObservers_)
             if (o) o->OnParentChanged(object);

@@ -68,7 +68,7 @@ struct ColliderState {
     uint64_t serial = 0;       // registration order: pairs and events are sorted by it
     size_t slot = 0;           // its index in the service's list of colliders, while registered
     size_t movedSlot = kNotListed;      // in the list of colliders whose object moved
-    size_t structureSlot = kNotListed;  // in the list of colliders to place (body, stand-alone)
+    size_t placementSlot = kNotListed;  // in the list of colliders to place (body, stand-alone)
     size_t triggerSlot = kNotListed;    // in the list of stand-alone triggers
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};

@@ -106,7 +106,7 @@ size_t& Physics::MovedSlot(Collider& c) {
     return c.state_->movedSlot;
 }
 size_t& Physics::PlacementSlot(Collider& c) {
-    return c.state_->structureSlot;
+    return c.state_->placementSlot;
 }
 size_t& Physics::TriggerSlot(Collider& c) {
     return c.state_->triggerSlot;
@@ -156,10 +156,9 @@ void Physics::Unregister(Collider& c) {
     s.keyValid = false;
     s.carrier = nullptr;
     moved_.Remove(s.movedSlot, MovedSlot);
-    placement_.Remove(s.structureSlot, PlacementSlot);
+    placement_.Remove(s.placementSlot, PlacementSlot);
     SwapRemove(colliders_, c, ColliderSlot);
     DropPairsOf(c);
-    Unwatch(c.Object());
 }
 
 void Physics::Register(RigidBody& b) {
@@ -192,23 +191,14 @@ void Physics::Unregister(RigidBody& b) {
     // Its colliders and the triggers it carried are placed again (stand-alone, or in a body
     // further up) before anything reads them.
     QueuePlacementBelow(b.Object());
-    Unwatch(b.Object());
 }
 
 // --- what changed ------------------------------------------------------------------------------
 
 void Physics::Watch(SceneObject& object) {
+    // The bit stays when the object's colliders leave: what it hears of then is ignored below,
+    // and leaving costs nothing more.
     object.SetObserved(observerBit_, true);
-}
-
-void Physics::Unwatch(SceneObject& object) {
-    for (const auto& comp : object.Components()) {
-        if (auto* c = dynamic_cast<const Collider*>(comp.get()); c && Registered(*c)) return;
-        if (auto* b = dynamic_cast<const RigidBody*>(comp.get());
-            b && b->state_ && b->state_->registered)
-            return;
-    }
-    object.SetObserved(observerBit_, false);
 }
 
 void Physics::OnTransformChanged(SceneObject& object) {
@@ -228,7 +218,7 @@ void Physics::OnParentChanged(SceneObject& object) {
 }
 
 void Physics::QueuePlacement(Collider& c) {
-    placement_.Add(c, c.state_->structureSlot);
+    placement_.Add(c, c.state_->placementSlot);
 }
 
 void Physics::QueuePlacementBelow(SceneObject& root) {

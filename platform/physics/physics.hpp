@@ -149,7 +149,6 @@ class Physics : public Service, public TransformObserver {
     static bool Registered(const Collider& c);
 
     void Watch(SceneObject& object);
-    void Unwatch(SceneObject& object);  // unless something else of it is registered
     // Colliders to place again (in a body or standing alone): one, or every one at and below an
     // object whose bodies changed.
     void QueuePlacement(Collider& c);

@@ -315,6 +315,9 @@ void Canvases::Build() {
         canvas->DriveTransform();
         canvasesSeen_.push_back(
             {Ref<Canvas>(canvas), canvas->sortOrder, canvas->ScaleFactor(), canvas->Size()});
+        // The objects above it place it in the hierarchy order of canvases.
+        for (SceneObject* o = canvas->Object().Parent(); o; o = o->Parent())
+            Watch(*o);
         // Groups above the canvas (it may sit below other objects) count as well.
         int group = -1;
         if (const SceneObject* parent = canvas->Object().Parent()) {
