@@ -17,8 +17,6 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/shape_renderer.hpp"
-#include "platform/render/sprite_renderer.hpp"
 #include "platform/render/textures.hpp"
 
 namespace app {
@@ -165,25 +163,6 @@ void Upload(unsigned& vao, unsigned& vbo, unsigned& ibo, int& count, const std::
     count = static_cast<int>(idx.size());
 }
 
-// One part of a shape: the meshes that make it up (a capsule's caps are two) and where each goes.
-struct Part {
-    struct Piece {
-        int mesh;
-        glm::mat4 model;
-    };
-    std::array<Piece, 2> pieces{};
-    int count = 0;
-    void Add(int mesh, const glm::mat4& model) { pieces[count++] = {mesh, model}; }
-};
-
-template <class F>
-void ForEachActive(const engine::SceneObject& o, F&& f) {
-    if (!o.ActiveSelf()) return;
-    f(o);
-    for (auto& ch : o.Children())
-        ForEachActive(*ch, f);
-}
-
 std::string ShaderLog(unsigned object, bool program) {
     GLint length = 0;
     if (program)
@@ -270,34 +249,35 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 void GlSceneRenderer::BuildMeshes() {
-    auto build = [&](MeshId id, auto&& fill) {
+    auto build = [&](SceneMesh id, auto&& fill) {
         std::vector<Vertex> v;
         std::vector<unsigned> idx;
         fill(v, idx);
-        Mesh& m = meshes_[id];
+        Mesh& m = meshes_[static_cast<int>(id)];
         Upload(m.vao, m.vbo, m.ibo, m.indexCount, v, idx);
     };
     const glm::vec3 X{0.5f, 0, 0}, Y{0, 0.5f, 0}, Z{0, 0, 0.5f};
-    build(kBoxSides, [&](auto& v, auto& idx) {
+    build(SceneMesh::BoxSides, [&](auto& v, auto& idx) {
         AddQuad(v, idx, X, Z, Y, {1, 0, 0});
         AddQuad(v, idx, -X, Z, Y, {-1, 0, 0});
         AddQuad(v, idx, Z, X, Y, {0, 0, 1});
         AddQuad(v, idx, -Z, X, Y, {0, 0, -1});
     });
-    build(kBoxEnds, [&](auto& v, auto& idx) {
+    build(SceneMesh::BoxEnds, [&](auto& v, auto& idx) {
         AddQuad(v, idx, Y, X, Z, {0, 1, 0});
         AddQuad(v, idx, -Y, X, Z, {0, -1, 0});
     });
-    build(kSphere, [](auto& v, auto& idx) {
+    build(SceneMesh::Sphere, [](auto& v, auto& idx) {
         AddSphere(v, idx, -glm::half_pi<float>(), glm::half_pi<float>());
     });
-    build(kHemisphere, [](auto& v, auto& idx) { AddSphere(v, idx, 0.0f, glm::half_pi<float>()); });
-    build(kCylinderSide, [](auto& v, auto& idx) { AddCylinderSide(v, idx); });
-    build(kCylinderEnds, [](auto& v, auto& idx) { AddCylinderEnds(v, idx); });
-    build(kPlane, [](auto& v, auto& idx) {
+    build(SceneMesh::Hemisphere,
+          [](auto& v, auto& idx) { AddSphere(v, idx, 0.0f, glm::half_pi<float>()); });
+    build(SceneMesh::CylinderSide, [](auto& v, auto& idx) { AddCylinderSide(v, idx); });
+    build(SceneMesh::CylinderEnds, [](auto& v, auto& idx) { AddCylinderEnds(v, idx); });
+    build(SceneMesh::Plane, [](auto& v, auto& idx) {
         AddQuad(v, idx, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
     });
-    build(kQuad, [](auto& v, auto& idx) {
+    build(SceneMesh::Quad, [](auto& v, auto& idx) {
         AddQuad(v, idx, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
     });
 }
@@ -319,36 +299,32 @@ void GlSceneRenderer::UploadTextures(const engine::Textures& textures) {
     }
 }
 
-unsigned GlSceneRenderer::GpuTexture(engine::Textures& textures, const std::string& file) {
-    if (file.empty()) return 0;
-    const engine::TextureImage* image = textures.Find(file);
-    if (!image) {
-        image = textures.Load(file);  // not read with its scene: read now (a failure once)
-        if (!image) return 0;
-        UploadTextures(textures);
-    }
-    return image->id < gpuTextures_.size() ? gpuTextures_[image->id] : 0;
+unsigned GlSceneRenderer::GpuTexture(uint32_t id) const {
+    return id > 0 && id <= gpuTextures_.size() ? gpuTextures_[id - 1] : 0;
 }
 
-void GlSceneRenderer::DrawItem(const Item& item) {
+void GlSceneRenderer::DrawItem(const SceneItem& item) {
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
     glUniform3fv(uEmission_, 1, glm::value_ptr(item.emission));
+    const unsigned texture = GpuTexture(item.texture);
+    const unsigned emissionMap = GpuTexture(item.emissionMap);
     glUniform1i(uLit_, item.lit ? 1 : 0);
-    glUniform1i(uUseTexture_, item.texture ? 1 : 0);
-    glUniform1i(uUseEmissionMap_, item.emissionMap ? 1 : 0);
-    if (item.texture) {
+    glUniform1i(uUseTexture_, texture ? 1 : 0);
+    glUniform1i(uUseEmissionMap_, emissionMap ? 1 : 0);
+    if (texture) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, item.texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
     }
-    if (item.emissionMap) {
+    if (emissionMap) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, item.emissionMap);
+        glBindTexture(GL_TEXTURE_2D, emissionMap);
     }
-    glBindVertexArray(meshes_[item.mesh].vao);
-    glDrawElements(GL_TRIANGLES, meshes_[item.mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    const Mesh& mesh = meshes_[static_cast<int>(item.mesh)];
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
@@ -362,98 +338,10 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
     engine::Textures& textures = world.Get<engine::Textures>();
     if (textures.ContentFolder().empty() && !contentDir_.empty())
         textures.SetContentFolder(contentDir_);
+    // Gathering reads the pictures that were not read with their scenes; then every picture
+    // read so far goes to the GPU.
+    items_.Gather(world, camera->GetTransform().Position());
     UploadTextures(textures);
-
-    // Opaque shapes first, then see-through ones and sprites from far to near.
-    opaque_.clear();
-    blended_.clear();
-    const glm::vec3 eye = camera->GetTransform().Position();
-    auto add = [&](Item item) {
-        item.distance = glm::length(glm::vec3(item.model[3]) - eye);
-        (item.color.a < 0.999f ? blended_ : opaque_).push_back(item);
-    };
-    const engine::MaterialInstance white;
-    for (auto& root : world.Roots()) {
-        ForEachActive(*root, [&](const engine::SceneObject& o) {
-            const glm::mat4 world_ = o.GetTransform().LocalToWorldMatrix();
-            for (auto* r : o.GetComponents<engine::ShapeRenderer>()) {
-                if (!r->Enabled()) continue;
-                const glm::mat4 at = glm::translate(world_, r->center);
-                const glm::vec3 s = r->size;
-                using Shape = engine::ShapeRenderer::Shape;
-                std::array<Part, 2> parts{};
-                switch (r->shape) {
-                    case Shape::Box:
-                        parts[0].Add(kBoxSides, glm::scale(at, s));
-                        parts[1].Add(kBoxEnds, glm::scale(at, s));
-                        break;
-                    case Shape::Sphere:
-                        parts[0].Add(kSphere, glm::scale(at, s));
-                        break;
-                    case Shape::Cylinder:
-                        parts[0].Add(kCylinderSide, glm::scale(at, s));
-                        parts[1].Add(kCylinderEnds, glm::scale(at, s));
-                        break;
-                    case Shape::Plane:
-                        parts[0].Add(kPlane, glm::scale(at, {s.x, 1, s.z}));
-                        break;
-                    case Shape::Capsule: {
-                        const float radius = std::min(s.x, s.z) * 0.5f;
-                        const float body = s.y - 2 * radius;
-                        if (body <= 0) {  // all cap: a sphere
-                            parts[1].Add(kSphere, glm::scale(at, s));
-                            break;
-                        }
-                        parts[0].Add(kCylinderSide, glm::scale(at, {s.x, body, s.z}));
-                        const float capY = body * 0.5f;
-                        parts[1].Add(kHemisphere, glm::scale(glm::translate(at, {0, capY, 0}),
-                                                             {s.x, 2 * radius, s.z}));
-                        parts[1].Add(kHemisphere, glm::scale(glm::translate(at, {0, -capY, 0}),
-                                                             {s.x, -2 * radius, s.z}));
-                        break;
-                    }
-                }
-                // Part i takes slot i (the last slot for the parts past it); slots past the
-                // last part draw that part again, on top.
-                const auto& slots = r->SharedMaterials();
-                const int partCount = engine::ShapeRenderer::PartCount(r->shape);
-                const int slotCount = static_cast<int>(slots.size());
-                const int draws = std::max(partCount, slotCount);
-                for (int k = 0; k < draws; ++k) {
-                    const Part& part = parts[std::min(k, partCount - 1)];
-                    const engine::MaterialInstance& m =
-                        slotCount ? *slots[std::min(k, slotCount - 1)] : white;
-                    const unsigned tex =
-                        GpuTexture(textures, m.mainTexture ? m.mainTexture->file : "");
-                    const unsigned glow =
-                        GpuTexture(textures, m.emissionMap ? m.emissionMap->file : "");
-                    for (int p = 0; p < part.count; ++p)
-                        add({static_cast<MeshId>(part.pieces[p].mesh), part.pieces[p].model,
-                             m.color, m.emission, tex, glow, true, 0});
-                }
-            }
-            for (auto* sr : o.GetComponents<engine::SpriteRenderer>()) {
-                if (!sr->Enabled()) continue;
-                const glm::vec2 local = sr->LocalSize();
-                if (local.x <= 0 || local.y <= 0) continue;
-                const glm::vec3 scale{local.x * (sr->flipX ? -1.0f : 1.0f),
-                                      local.y * (sr->flipY ? -1.0f : 1.0f), 1.0f};
-                Item item{kQuad,
-                          glm::scale(world_, scale),
-                          sr->FinalColor(),
-                          glm::vec3(0),
-                          sr->sprite ? GpuTexture(textures, sr->sprite->texture) : 0u,
-                          0u,
-                          false,
-                          0};
-                item.distance = glm::length(glm::vec3(item.model[3]) - eye);
-                blended_.push_back(item);
-            }
-        });
-    }
-    // Stable, so a layer stays above the part it lies on.
-    std::stable_sort(blended_.begin(), blended_.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);  // a layer redraws its part at the same depth
@@ -467,19 +355,19 @@ int GlSceneRenderer::Draw(engine::World& world, glm::ivec2 size) {
     glUniform1i(uEmissionMapSampler_, 1);
 
     glDisable(GL_BLEND);
-    for (const Item& i : opaque_)
+    for (const SceneItem& i : items_.Opaque())
         DrawItem(i);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& i : blended_)
+    for (const SceneItem& i : items_.Blended())
         DrawItem(i);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glUseProgram(0);
-    return static_cast<int>(opaque_.size() + blended_.size());
+    return static_cast<int>(items_.Count());
 }
 
 }  // namespace app

@@ -5,11 +5,12 @@
 // emission times the emission texture), and every SpriteRenderer as a tinted quad — from the
 // active camera. Opaque draws go first, see-through ones after them from far to near.
 //
-// Textures come from the World's Textures service, which reads the files when their scene or
-// asset list loads; this renderer copies each picture to the GPU the first time it draws after
-// the picture was read. A picture that was not read yet (a texture set by code) is read when it
-// is first drawn. A shader that does not compile or link is logged once, with its name and the
-// driver's message, and the scene is then only cleared.
+// What to draw is gathered by a SceneDrawList from the renderers that the World's Renderers
+// service lists (no walk over the tree). Textures come from the World's Textures service, which
+// reads the files when their scene or asset list loads; this renderer copies each picture to the
+// GPU the first time it draws after the picture was read. A picture that was not read yet (a
+// texture set by code) is read when it is first drawn. A shader that does not compile or link is
+// logged once, with its name and the driver's message, and the scene is then only cleared.
 //
 // Lifecycle: made by the Desktop after its GL context exists and destroyed before the context;
 // it draws one World and owns its GL program, meshes and GPU textures. The log it is given must
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "app/scene_draw_list.hpp"
 
 namespace engine {
 class Log;
@@ -50,33 +53,12 @@ class GlSceneRenderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
-    enum MeshId {
-        kBoxSides,
-        kBoxEnds,
-        kSphere,
-        kHemisphere,
-        kCylinderSide,
-        kCylinderEnds,
-        kPlane,
-        kQuad,
-        kMeshCount
-    };
-    struct Item {
-        MeshId mesh;
-        glm::mat4 model;
-        glm::vec4 color;
-        glm::vec3 emission;
-        unsigned texture;
-        unsigned emissionMap;
-        bool lit;
-        float distance;
-    };
-
     void BuildMeshes();
     // Copies the pictures read since the last call to the GPU.
     void UploadTextures(const engine::Textures& textures);
-    unsigned GpuTexture(engine::Textures& textures, const std::string& file);
-    void DrawItem(const Item& item);
+    // The GPU texture of a picture id + 1 (0: none).
+    unsigned GpuTexture(uint32_t id) const;
+    void DrawItem(const SceneItem& item);
 
     engine::Log& log_;
     std::filesystem::path contentDir_;
@@ -84,9 +66,9 @@ class GlSceneRenderer {
     int uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1,
         uLightDir_ = -1, uUseTexture_ = -1, uUseEmissionMap_ = -1, uLit_ = -1, uTexture_ = -1,
         uEmissionMapSampler_ = -1;
-    Mesh meshes_[kMeshCount];
+    Mesh meshes_[kSceneMeshCount];
     std::vector<unsigned> gpuTextures_;  // by TextureImage::id
-    std::vector<Item> opaque_, blended_;
+    SceneDrawList items_;
 };
 
 }  // namespace app

@@ -50,8 +50,10 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
     parent_ = parent;
+    transform_.MarkChanged();  // its world pose now comes from another chain
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
     world_->AfterMove(*this);
+    world_->TellParentChanged(*this);
 
     if (worldPositionStays) {
         transform_.SetPosition(pos);
@@ -84,6 +86,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::unique_ptr<SceneObject> self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    world_->TellSiblingOrderChanged(*this);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -121,6 +121,15 @@ class SceneObject : public EngineObject {
     bool IsDestroying() const { return destroying_ || inTeardown_; }
     bool KeptAcrossLoads() const { return keepAcrossLoads_; }
 
+    // The transform observers (World::AddTransformObserver) that watch this object, one bit
+    // each: they hear when its world pose may have changed and when its sibling order changed.
+    void SetObserved(int bit, bool observed) {
+        const auto mask = static_cast<uint8_t>(1u << bit);
+        observers_ = observed ? (observers_ | mask) : (observers_ & ~mask);
+    }
+    bool IsObserved(int bit) const { return (observers_ >> bit) & 1u; }
+    uint8_t ObservedBits() const { return observers_; }
+
   private:
     friend class World;
     friend class Component;
@@ -148,10 +157,12 @@ class SceneObject : public EngineObject {
     bool unlinked_ = false;           // leaves its parent's list at the next release
     bool compactComponents_ = false;  // some of its components leave at the next release
     bool compactChildren_ = false;    // some of its children leave at the next release
-    Transform transform_;
+    uint8_t observers_ = 0;           // bits of the transform observers that watch it
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Last, so that the fields that walks over the tree read stay together.
+    Transform transform_;
 };
 
 template <class T>

@@ -1,10 +1,12 @@
 #include "platform/core/transform.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
 
 namespace engine {
 
@@ -64,34 +66,105 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    MarkChanged();
 }
 
-glm::vec3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::SetLocalRotation(const glm::quat& q) {
+    SetNormalizedRotation(glm::normalize(q));
 }
 
-glm::quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? glm::normalize(p->Rotation() * localRotation_) : localRotation_;
+void Transform::SetNormalizedRotation(const glm::quat& q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    MarkChanged();
 }
 
-glm::vec3 Transform::LossyScale() const {
-    const Transform* p = Parent();
-    return p ? p->LossyScale() * localScale_ : localScale_;
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    MarkChanged();
+}
+
+void Transform::MarkChanged() {
+    // Below a transform that is marked already everything is marked, and its observers have
+    // heard of it: a transform is up to date only while its parent is.
+    if (changed_) return;
+    World* world = owner_->HasWorld() ? &owner_->GetWorld() : nullptr;
+    if (!world) {
+        changed_ = true;
+        for (auto& child : owner_->Children())
+            child->GetTransform().MarkChanged();
+        return;
+    }
+    std::vector<Transform*>& stack = world->TransformScratch();
+    const size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->changed_) continue;
+        t->changed_ = true;
+        if (t->owner_->ObservedBits()) world->TellTransformChanged(*t->owner_);
+        for (auto& child : t->owner_->Children())
+            stack.push_back(&child->GetTransform());
+    }
+}
+
+void Transform::RefreshSelf(const Transform* parent) const {
+    if (parent) {
+        localToWorld_ = glm::mat4x3(glm::mat4(parent->localToWorld_) * LocalMatrix());
+        rotation_ = glm::normalize(parent->rotation_ * localRotation_);
+        lossyScale_ = parent->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = glm::mat4x3(LocalMatrix());
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    changed_ = false;
+}
+
+void Transform::RefreshChain() const {
+    // The changed ancestors are worked out first, from the topmost one down; the chain is walked
+    // without recursion, so a deep tree cannot run out of stack.
+    const Transform* top = this;
+    size_t depth = 0;
+    for (const Transform* p = Parent(); p && p->changed_; p = p->Parent()) {
+        top = p;
+        ++depth;
+    }
+    if (depth == 0) {
+        RefreshSelf(Parent());
+        return;
+    }
+    World* world = owner_->HasWorld() ? &owner_->GetWorld() : nullptr;
+    if (!world) {  // not in a world yet: plain recursion
+        Parent()->Refresh();
+        RefreshSelf(Parent());
+        return;
+    }
+    std::vector<Transform*>& chain = world->TransformScratch();
+    const size_t base = chain.size();
+    for (const Transform* t = this; t != top; t = t->Parent())
+        chain.push_back(const_cast<Transform*>(t));
+    top->RefreshSelf(top->Parent());
+    while (chain.size() > base) {
+        const Transform* t = chain.back();
+        chain.pop_back();
+        t->RefreshSelf(t->Parent());
+    }
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = Parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/input/input.hpp"
@@ -76,6 +77,28 @@ void World::SetInstance(const void* handle, EngineObject* object) {
         instances_[handle] = object->Id();
     else
         instances_.erase(handle);
+}
+
+int World::AddTransformObserver(TransformObserver& observer) {
+    for (size_t i = 0; i < transformObservers_.size(); ++i)
+        if (!transformObservers_[i]) {
+            transformObservers_[i] = &observer;
+            return static_cast<int>(i);
+        }
+    throw std::length_error("World::AddTransformObserver: every observer bit is taken");
+}
+
+void World::RemoveTransformObserver(TransformObserver& observer) {
+    for (auto& o : transformObservers_)
+        if (o == &observer) o = nullptr;
+}
+
+void World::TellSiblingOrderChanged(SceneObject& object) {
+    uint8_t bits = object.ObservedBits();
+    if (object.Parent()) bits |= object.Parent()->ObservedBits();
+    for (; bits; bits &= bits - 1)
+        if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
+            o->OnSiblingOrderChanged(object);
 }
 
 // --- objects -----------------------------------------------------------------------------------
@@ -395,12 +418,14 @@ void World::Destroy(SceneObject& o) {
     if (o.IsDestroying()) return;
     o.destroying_ = true;
     destroyQueue_.push_back(o.Id());
+    TellDestroyRequested(o);
 }
 
 void World::Destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
     destroyQueue_.push_back(c.Id());
+    TellDestroyRequested(c.Object());
 }
 
 void World::KeepAcrossLoads(SceneObject& o) {

@@ -15,6 +15,8 @@
 // is called from outside any hook). Removing components from an object and destroying large trees
 // cost a constant amount per item: an object's component list and a parent's child list are
 // compacted once per release, not searched per removal.
+#include <array>
+#include <bit>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -149,7 +151,29 @@ class World {
     // Called by the scene manager: destroys every object not kept across loads, at once.
     void UnloadSceneObjects();
 
-    // Engine internals used by SceneObject and Component.
+    // Observers of transform changes (transform.hpp): each takes one of eight bits, which the
+    // objects it watches carry (SceneObject::SetObserved). Throws std::length_error when every
+    // bit is taken. An observer removes itself before it goes.
+    int AddTransformObserver(TransformObserver& observer);
+    void RemoveTransformObserver(TransformObserver& observer);
+
+    // Engine internals used by Transform, SceneObject and Component.
+    void TellTransformChanged(SceneObject& object) {
+        for (uint8_t bits = object.ObservedBits(); bits; bits &= bits - 1)
+            if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
+                o->OnTransformChanged(object);
+    }
+    void TellSiblingOrderChanged(SceneObject& object);
+    void TellDestroyRequested(SceneObject& object) {
+        for (uint8_t bits = object.ObservedBits(); bits; bits &= bits - 1)
+            if (TransformObserver* o = transformObservers_[std::countr_zero(bits)])
+                o->OnDestroyRequested(object);
+    }
+    void TellParentChanged(SceneObject& object) {
+        for (TransformObserver* o : transformObservers_)
+            if (o) o->OnParentChanged(object);
+    }
+    std::vector<Transform*>& TransformScratch() { return transformScratch_; }
     void OnComponentAdded(Component& c);
     void OnActivated(SceneObject& object);
     void OnDeactivated(SceneObject& object);
@@ -222,6 +246,8 @@ class World {
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<SceneObject*> refreshStack_;
+    std::array<TransformObserver*, 8> transformObservers_{};
+    std::vector<Transform*> transformScratch_;  // Transform's walks, kept for their capacity
     bool releasing_ = false;
     struct TeardownLists {
         struct Frame {

@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/physics/slot_list.hpp"
+
 namespace engine {
 
 class Collider;
@@ -65,6 +67,9 @@ struct ColliderState {
     bool solidStatic = false;  // stands alone in the world as static solid geometry
     uint64_t serial = 0;       // registration order: pairs and events are sorted by it
     size_t slot = 0;           // its index in the service's list of colliders, while registered
+    size_t movedSlot = kNotListed;      // in the list of colliders whose object moved
+    size_t placementSlot = kNotListed;  // in the list of colliders to place (body, stand-alone)
+    size_t triggerSlot = kNotListed;    // in the list of stand-alone triggers
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool poseValid = false;
@@ -77,7 +82,8 @@ struct BodyState {
     bool registered = false;
     bool inWorld = false;
     bool needsRebuild = true;
-    size_t slot = 0;  // its index in the service's list of bodies, while registered
+    size_t slot = 0;                // its index in the service's list of bodies, while registered
+    size_t movedSlot = kNotListed;  // in the list of bodies whose object moved
     // The values the Bullet body was built with.
     bool kinematic = false;
     bool gravity = true;

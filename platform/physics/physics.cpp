@@ -45,13 +45,26 @@ bool InSubtree(const SceneObject& object, const SceneObject* root) {
 
 }  // namespace
 
+struct Physics::TriggerEvent {
+    Collider* a;
+    Collider* b;
+    ObjectTable::Id ia, ib;
+    void (Component::*hook)(Collider&);
+    const char* name;
+};
+
 // --- construction ------------------------------------------------------------------------------
 
 Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBt(gravity_));
+    // Bullet would work out the bounds of every object in every step; the stand-alone colliders
+    // sleep (below) and have theirs updated when they move, so a step costs what moves.
+    impl_->world.setForceUpdateAllAabbs(false);
+    observerBit_ = world_.AddTransformObserver(*this);
 }
 
 Physics::~Physics() {
+    world_.RemoveTransformObserver(*this);
     // The World destroys every object before its services, so nothing should be left; remove
     // whatever is, before Bullet's world goes.
     while (!colliders_.empty())
@@ -71,21 +84,6 @@ void Physics::SetGravity(const glm::vec3& gravity) {
 
 // --- registration ------------------------------------------------------------------------------
 
-void Physics::Register(Collider& c) {
-    if (!c.state_) c.state_ = std::make_unique<ColliderState>();
-    ColliderState& s = *c.state_;
-    if (s.registered) return;
-    s.registered = true;
-    s.character = dynamic_cast<CharacterController*>(&c) != nullptr;
-    s.trigger = c.isTrigger && !s.character;
-    s.serial = nextSerial_++;
-    s.keyValid = false;
-    s.poseValid = false;
-    s.slot = colliders_.size();
-    colliders_.push_back(&c);
-    structureDirty_ = true;
-}
-
 namespace {
 
 // Takes `item` out of `list` in constant time: the last one takes its place. `slotOf` gives the
@@ -100,6 +98,44 @@ void SwapRemove(std::vector<T*>& list, T& item, SlotOf slotOf) {
 }
 
 }  // namespace
+
+size_t& Physics::ColliderSlot(Collider& c) {
+    return c.state_->slot;
+}
+size_t& Physics::MovedSlot(Collider& c) {
+    return c.state_->movedSlot;
+}
+size_t& Physics::PlacementSlot(Collider& c) {
+    return c.state_->placementSlot;
+}
+size_t& Physics::TriggerSlot(Collider& c) {
+    return c.state_->triggerSlot;
+}
+size_t& Physics::BodySlot(RigidBody& b) {
+    return b.State().slot;
+}
+size_t& Physics::MovedBodySlot(RigidBody& b) {
+    return b.State().movedSlot;
+}
+bool Physics::Registered(const Collider& c) {
+    return c.state_ && c.state_->registered;
+}
+
+void Physics::Register(Collider& c) {
+    if (!c.state_) c.state_ = std::make_unique<ColliderState>();
+    ColliderState& s = *c.state_;
+    if (s.registered) return;
+    s.registered = true;
+    s.character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    s.trigger = c.isTrigger && !s.character;
+    s.serial = nextSerial_++;
+    s.keyValid = false;
+    s.poseValid = false;
+    s.slot = colliders_.size();
+    colliders_.push_back(&c);
+    QueuePlacement(c);
+    Watch(c.Object());
+}
 
 void Physics::Unregister(Collider& c) {
     if (!c.state_ || !c.state_->registered) return;
@@ -119,9 +155,10 @@ void Physics::Unregister(Collider& c) {
     s.registered = false;
     s.keyValid = false;
     s.carrier = nullptr;
-    SwapRemove(colliders_, c, [](Collider& x) -> size_t& { return x.state_->slot; });
+    moved_.Remove(s.movedSlot, MovedSlot);
+    placement_.Remove(s.placementSlot, PlacementSlot);
+    SwapRemove(colliders_, c, ColliderSlot);
     DropPairsOf(c);
-    structureDirty_ = true;
 }
 
 void Physics::Register(RigidBody& b) {
@@ -131,7 +168,9 @@ void Physics::Register(RigidBody& b) {
     s.needsRebuild = true;
     s.slot = bodies_.size();
     bodies_.push_back(&b);
-    structureDirty_ = true;
+    // The colliders at and below it may belong to it now.
+    QueuePlacementBelow(b.Object());
+    Watch(b.Object());
 }
 
 void Physics::Unregister(RigidBody& b) {
@@ -142,15 +181,58 @@ void Physics::Unregister(RigidBody& b) {
     s.shape.reset();
     for (Collider* c : s.colliders)
         c->state_->body = nullptr;
-    // Colliders that this body carried (triggers under it) get their carrier anew when the
-    // structure is resolved, before anything reads it again.
     s.colliders.clear();
     s.registered = false;
     s.needsRebuild = true;
     // A body that comes back starts at rest.
     s.velocity = s.angularVelocity = s.pendingForce = s.pendingImpulse = glm::vec3(0.0f);
-    SwapRemove(bodies_, b, [](RigidBody& x) -> size_t& { return x.State().slot; });
-    structureDirty_ = true;
+    movedBodies_.Remove(s.movedSlot, MovedBodySlot);
+    SwapRemove(bodies_, b, BodySlot);
+    // Its colliders and the triggers it carried are placed again (stand-alone, or in a body
+    // further up) before anything reads them.
+    QueuePlacementBelow(b.Object());
+}
+
+// --- what changed ------------------------------------------------------------------------------
+
+void Physics::Watch(SceneObject& object) {
+    // The bit stays when the object's colliders leave: what it hears of then is ignored below,
+    // and leaving costs nothing more.
+    object.SetObserved(observerBit_, true);
+}
+
+void Physics::OnTransformChanged(SceneObject& object) {
+    for (const auto& comp : object.Components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            if (Registered(*c)) moved_.Add(*c, c->state_->movedSlot);
+        } else if (auto* b = dynamic_cast<RigidBody*>(comp.get())) {
+            if (b->state_ && b->state_->registered) movedBodies_.Add(*b, b->state_->movedSlot);
+        }
+    }
+}
+
+void Physics::OnParentChanged(SceneObject& object) {
+    // Under another parent its colliders may belong to another body (or to none). Without
+    // bodies every collider stands alone wherever it is.
+    if (!bodies_.empty()) QueuePlacementBelow(object);
+}
+
+void Physics::QueuePlacement(Collider& c) {
+    placement_.Add(c, c.state_->placementSlot);
+}
+
+void Physics::QueuePlacementBelow(SceneObject& root) {
+    walk_.clear();
+    walk_.push_back(&root);
+    while (!walk_.empty()) {
+        SceneObject* o = walk_.back();
+        walk_.pop_back();
+        for (const auto& comp : o->Components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && Registered(*c))
+                QueuePlacement(*c);
+        for (const auto& child : o->Children())
+            walk_.push_back(child.get());
+    }
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -175,72 +257,108 @@ RigidBody* Physics::FindBody(const SceneObject& object) {
 }
 
 void Physics::Prepare() {
-    SyncShapes();
-    if (structureDirty_) ResolveStructure();
+    // Objects scaled since the last sync get their shapes again, then what joined or changed is
+    // placed, bodies are rebuilt, and what moved takes its pose.
+    for (Collider* c : moved_.items)
+        SyncScale(*c);
+    PlaceQueued();
     for (RigidBody* b : bodies_) {
         BodyState& s = b->State();
         if (s.needsRebuild || b->isKinematic != s.kinematic || (!s.kinematic && b->mass != s.mass))
             RebuildBody(*b);
     }
-    SyncPoses();
+    SyncMoved();
 }
 
-void Physics::SyncShapes() {
-    for (Collider* c : colliders_) {
-        ColliderState& s = *c->state_;
-        const bool trigger = c->isTrigger && !s.character;
-        if (trigger != s.trigger) {
-            s.trigger = trigger;
-            RemoveStandalone(*c);  // made again with the trigger's flags
-            if (s.body) s.body->State().needsRebuild = true;
-            structureDirty_ = true;
-        }
-        ShapeKey key;
-        c->ShapeValues(key.values);
-        key.center = c->center;
-        key.scale = c->GetTransform().LossyScale();
-        if (s.keyValid && key == s.key) continue;
-        s.key = key;
-        s.keyValid = true;
-        if (s.object) {
-            RemoveStandalone(*c);
-            structureDirty_ = true;
-        }
+void Physics::EnsureShape(Collider& c) {
+    ColliderState& s = *c.state_;
+    if (s.keyValid) return;
+    ShapeKey key;
+    c.ShapeValues(key.values);
+    key.center = c.center;
+    key.scale = c.GetTransform().LossyScale();
+    RebuildShape(c, key);
+}
+
+void Physics::ReadAuthored(Collider& c) {
+    ColliderState& s = *c.state_;
+    const bool trigger = c.isTrigger && !s.character;
+    if (trigger != s.trigger) {
+        s.trigger = trigger;
+        RemoveStandalone(c);  // made again with the trigger's flags
+        if (s.body) s.body->State().needsRebuild = true;
+        QueuePlacement(c);
+    }
+    if (!s.keyValid) return;  // built when it is placed
+    ShapeKey key;
+    c.ShapeValues(key.values);
+    key.center = c.center;
+    key.scale = s.key.scale;
+    if (key == s.key) return;
+    key.scale = c.GetTransform().LossyScale();
+    RebuildShape(c, key);
+}
+
+void Physics::SyncScale(Collider& c) {
+    ColliderState& s = *c.state_;
+    if (!s.keyValid) return;
+    const glm::vec3 scale = c.GetTransform().LossyScale();
+    if (scale == s.key.scale) return;
+    ShapeKey key = s.key;
+    key.scale = scale;
+    RebuildShape(c, key);
+}
+
+void Physics::RebuildShape(Collider& c, const ShapeKey& key) {
+    ColliderState& s = *c.state_;
+    s.key = key;
+    s.keyValid = true;
+    if (s.object) {
+        RemoveStandalone(c);
+        QueuePlacement(c);
+    }
+    if (s.body) {
+        BodyState& bs = s.body->State();
+        RemoveBodyFromWorld(*s.body);
+        if (bs.body) bs.body->setCollisionShape(nullptr);
+        bs.shape.reset();
+        bs.needsRebuild = true;
+    }
+    s.shape = c.MakeShape(key.scale);
+    s.shape->setUserPointer(&c);
+}
+
+void Physics::PlaceQueued() {
+    // Placing tells the static listeners, which change nothing here; the list is read by index
+    // all the same.
+    for (size_t i = 0; i < placement_.items.size(); ++i)
+        Place(*placement_.items[i]);
+    placement_.Clear(PlacementSlot);
+}
+
+// Puts a collider in the body at or above its object (not a trigger, not a character), or makes
+// it stand alone in the world.
+void Physics::Place(Collider& c) {
+    ColliderState& s = *c.state_;
+    EnsureShape(c);
+    RigidBody* carrier = s.character ? nullptr : FindBody(c.Object());
+    s.carrier = carrier;
+    RigidBody* owner = (s.trigger || s.character) ? nullptr : carrier;
+    if (owner != s.body) {
         if (s.body) {
-            BodyState& bs = s.body->State();
+            BodyState& old = s.body->State();
             RemoveBodyFromWorld(*s.body);
-            if (bs.body) bs.body->setCollisionShape(nullptr);
-            bs.shape.reset();
-            bs.needsRebuild = true;
+            std::erase(old.colliders, &c);
+            old.needsRebuild = true;
         }
-        s.shape = c->MakeShape(key.scale);
-        s.shape->setUserPointer(c);
-    }
-}
-
-void Physics::ResolveStructure() {
-    structureDirty_ = false;
-    for (Collider* c : colliders_) {
-        ColliderState& s = *c->state_;
-        RigidBody* carrier = s.character ? nullptr : FindBody(c->Object());
-        s.carrier = carrier;
-        RigidBody* owner = (s.trigger || s.character) ? nullptr : carrier;
-        if (owner != s.body) {
-            if (s.body) {
-                BodyState& old = s.body->State();
-                RemoveBodyFromWorld(*s.body);
-                std::erase(old.colliders, c);
-                old.needsRebuild = true;
-            }
-            if (owner) {
-                RemoveStandalone(*c);
-                owner->State().colliders.push_back(c);
-                owner->State().needsRebuild = true;
-            }
-            s.body = owner;
+        if (owner) {
+            RemoveStandalone(c);
+            owner->State().colliders.push_back(&c);
+            owner->State().needsRebuild = true;
         }
-        if (!owner && !s.object) MakeStandalone(*c);
+        s.body = owner;
     }
+    if (!owner && !s.object) MakeStandalone(c);
 }
 
 void Physics::MakeStandalone(Collider& c) {
@@ -263,6 +381,9 @@ void Physics::MakeStandalone(Collider& c) {
     } else {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     }
+    // Static objects never wake (Bullet only activates them when forced); asleep, a step leaves
+    // their bounds alone, and SyncMoved updates them when they move.
+    if (!s.character) object->setActivationState(ISLAND_SLEEPING);
     const Pose pose = ColliderPose(c, c.FollowsRotation());
     object->setWorldTransform(ToBt(pose));
     s.lastPos = pose.position;
@@ -271,6 +392,7 @@ void Physics::MakeStandalone(Collider& c) {
     impl_->world.addCollisionObject(object.get(), group, mask);
     s.object = std::move(object);
     s.solidStatic = !s.character && !s.trigger;
+    if (s.trigger) triggers_.Add(c, s.triggerSlot);
     if (s.solidStatic) TellStaticListeners(c);
 }
 
@@ -279,6 +401,7 @@ void Physics::RemoveStandalone(Collider& c) {
     if (!s.object) return;
     if (s.solidStatic) TellStaticListeners(c);
     s.solidStatic = false;
+    triggers_.Remove(s.triggerSlot, TriggerSlot);
     impl_->world.removeCollisionObject(s.object.get());
     s.object.reset();
     s.poseValid = false;
@@ -402,11 +525,13 @@ void Physics::RebuildBody(RigidBody& b) {
     s.inWorld = true;
 }
 
-void Physics::SyncPoses() {
-    for (Collider* c : colliders_) {
+void Physics::SyncMoved() {
+    // Every object heard of is read again here, stand-alone or not, so that its next change is
+    // heard of too.
+    for (Collider* c : moved_.items) {
         ColliderState& s = *c->state_;
-        if (!s.object) continue;
         const Pose pose = ColliderPose(*c, c->FollowsRotation());
+        if (!s.object) continue;
         if (s.poseValid && pose.position == s.lastPos && pose.rotation == s.lastRot) continue;
         if (s.solidStatic) TellStaticListeners(*c);  // where it was
         s.object->setWorldTransform(ToBt(pose));
@@ -415,12 +540,14 @@ void Physics::SyncPoses() {
         s.lastPos = pose.position;
         s.lastRot = pose.rotation;
         s.poseValid = true;
+        ++poseSyncs_;
     }
-    for (RigidBody* b : bodies_) {
+    moved_.Clear(MovedSlot);
+    for (RigidBody* b : movedBodies_.items) {
         BodyState& s = b->State();
-        if (!s.inWorld) continue;
         const Transform& t = b->GetTransform();
         const Pose pose{t.Position(), t.Rotation()};
+        if (!s.inWorld) continue;
         if (pose.position == s.lastPos && pose.rotation == s.lastRot) continue;
         // Moved by code: a kinematic body is driven there (Bullet derives its velocity), a
         // dynamic one is teleported with its velocity kept.
@@ -429,10 +556,14 @@ void Physics::SyncPoses() {
         impl_->world.updateSingleAabb(s.body.get());
         s.lastPos = pose.position;
         s.lastRot = pose.rotation;
+        ++poseSyncs_;
     }
+    movedBodies_.Clear(MovedBodySlot);
 }
 
 void Physics::SyncTransforms() {
+    for (Collider* c : colliders_)
+        ReadAuthored(*c);
     Prepare();
 }
 
@@ -482,11 +613,13 @@ void Physics::WriteBackBodies() {
 
 void Physics::FixedStep(float dt) {
     if (dt <= 0.0f) return;
+    for (Collider* c : colliders_)
+        ReadAuthored(*c);
     Prepare();
     ApplyBodyValues(dt);
     impl_->world.stepSimulation(dt, 0);  // one step of exactly dt
     WriteBackBodies();
-    SyncPoses();  // triggers and colliders carried by the bodies that moved
+    SyncMoved();  // triggers and colliders carried by the bodies that moved
     TestTriggers();
 }
 
@@ -530,15 +663,14 @@ void Physics::TestTriggers() {
         const uint64_t xa = x.a->state_->serial, ya = y.a->state_->serial;
         return xa != ya ? xa < ya : x.b->state_->serial < y.b->state_->serial;
     };
-    std::vector<Pair> now;
-    std::vector<Collider*> found;
-    for (Collider* c : colliders_) {
+    std::vector<Pair>& now = touching_;
+    now.clear();
+    for (Collider* c : triggers_.items) {
         ColliderState& s = *c->state_;
-        if (!s.trigger || !s.object) continue;
-        found.clear();
-        TriggerContacts contacts(s.object.get(), found);
+        found_.clear();
+        TriggerContacts contacts(s.object.get(), found_);
         impl_->world.contactTest(s.object.get(), contacts);
-        for (Collider* o : found) {
+        for (Collider* o : found_) {
             if (o == c || !o->state_ || !o->state_->registered) continue;
             // Never with itself: its own object, an object it carries or the one carrying it.
             const SceneObject& mineObj = c->Object();
@@ -556,16 +688,18 @@ void Physics::TestTriggers() {
     std::sort(now.begin(), now.end(), less);
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
-    std::vector<Pair> exits, enters, stays;
+    exits_.clear();
+    enters_.clear();
+    stays_.clear();
     std::set_difference(pairs_.begin(), pairs_.end(), now.begin(), now.end(),
-                        std::back_inserter(exits), less);
+                        std::back_inserter(exits_), less);
     std::set_difference(now.begin(), now.end(), pairs_.begin(), pairs_.end(),
-                        std::back_inserter(enters), less);
+                        std::back_inserter(enters_), less);
     std::set_intersection(pairs_.begin(), pairs_.end(), now.begin(), now.end(),
-                          std::back_inserter(stays), less);
-    pairs_ = std::move(now);
-    if (!exits.empty() || !enters.empty() || !stays.empty())
-        DeliverTriggerEvents(exits, enters, stays);
+                          std::back_inserter(stays_), less);
+    std::swap(pairs_, now);
+    if (!exits_.empty() || !enters_.empty() || !stays_.empty())
+        DeliverTriggerEvents(exits_, enters_, stays_);
 }
 
 void Physics::DropPairsOf(const Collider& c) {
@@ -574,15 +708,9 @@ void Physics::DropPairsOf(const Collider& c) {
 
 void Physics::DeliverTriggerEvents(const std::vector<Pair>& exits, const std::vector<Pair>& enters,
                                    const std::vector<Pair>& stays) {
-    struct Event {
-        Collider* a;
-        Collider* b;
-        ObjectTable::Id ia, ib;
-        void (Component::*hook)(Collider&);
-        const char* name;
-    };
-    std::vector<Event> events;
-    events.reserve(exits.size() + enters.size() + stays.size());
+    using Event = TriggerEvent;
+    std::vector<Event>& events = events_;
+    events.clear();
     auto add = [&](const std::vector<Pair>& list, void (Component::*hook)(Collider&),
                    const char* name) {
         for (const Pair& p : list)

@@ -4,11 +4,20 @@
 // every collider and body has left the Bullet world by then).
 //
 // Stepping: the World calls FixedStep(dt) in its fixed-step loop (fixedDeltaTime, 0.02 s by
-// default), before the components' FixedUpdate. One step: colliders and bodies that joined or
-// changed are built; static colliders, kinematic bodies, characters and triggers take their
-// objects' current poses (a dynamic body whose object was moved by code is teleported there);
-// forces and drag are applied; Bullet advances by dt; dynamic bodies write their poses back to
-// their transforms; then the trigger contacts are tested and their events delivered.
+// default), before the components' FixedUpdate. One step: the authored values of the colliders
+// are read (a size, centre or trigger flag changed by code rebuilds that shape); colliders and
+// bodies that joined or changed are built; static colliders, kinematic bodies, characters and
+// triggers whose objects moved take their current poses (a dynamic body whose object was moved
+// by code is teleported there); forces and drag are applied; Bullet advances by dt; dynamic
+// bodies write their poses back to their transforms; then the trigger contacts are tested and
+// their events delivered.
+//
+// Following what moved: the service watches the transforms of the objects that carry its
+// colliders and bodies (TransformObserver), and hears of each object whose world pose changed,
+// through any path (a setter, a new parent, a tween, an animation, the UI, a body writing back).
+// A sync brings only those to their new poses (and shapes, when the object's scale changed), so
+// its cost follows what moved, not how many colliders the world holds. PoseSyncCount() counts the
+// poses handed to Bullet.
 //
 // Triggers: after each step every trigger collider is tested against the world with an exact
 // contact test (no persistent manifolds, so enter and exit happen where the shapes meet). A
@@ -33,8 +42,9 @@
 //
 // Casts: Raycast and Linecast report the nearest hit whose object's layer is in `layerMask`
 // (default: every layer but 2, "Ignore Raycast") and skip triggers unless `hitTriggers`. A cast
-// that starts inside a collider does not hit that collider. Casts first bring every collider to
-// its object's current pose, so they see what code moved this frame.
+// that starts inside a collider does not hit that collider. Casts (and character moves) first
+// bring what joined, left or moved to its current pose, so they see what code moved this frame;
+// authored sizes changed by code are seen from the next step or SyncTransforms().
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,8 +52,10 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/service.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/physics/layers.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/slot_list.hpp"
 #include "platform/physics/static_collider_listener.hpp"
 #include "platform/render/ray.hpp"
 
@@ -55,8 +67,11 @@ class Collider;
 class RigidBody;
 class CharacterController;
 enum class CollisionFlags : uint8_t;
+namespace physics_detail {
+struct ShapeKey;
+}
 
-class Physics : public Service {
+class Physics : public Service, public TransformObserver {
   public:
     explicit Physics(World& world);
     ~Physics() override;
@@ -85,7 +100,8 @@ class Physics : public Service {
     // layers), or null; `hit` (if given) gets the details. Suits the pointer's world picker.
     SceneObject* PickObject(const Ray& ray, RaycastHit* hit = nullptr);
 
-    // Brings every collider and body to its object's current pose now (casts do this too).
+    // Reads every collider's authored values and brings what changed to its current pose and
+    // shape now (casts do the second part too).
     void SyncTransforms();
 
     // The static solid colliders (no rigid body at or above them, not triggers, not character
@@ -100,6 +116,12 @@ class Physics : public Service {
     // For tests and tools.
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
+    // How many poses of stand-alone colliders and bodies were handed to Bullet because their
+    // objects moved (joins and character moves not counted), since the service was made.
+    uint64_t PoseSyncCount() const { return poseSyncs_; }
+
+    void OnTransformChanged(SceneObject& object) override;
+    void OnParentChanged(SceneObject& object) override;
 
   private:
     friend class Collider;
@@ -117,17 +139,36 @@ class Physics : public Service {
     void Unregister(Collider& c);
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
-    void MarkStructureDirty() { structureDirty_ = true; }
+    // The index each collider and body keeps of itself in the lists below.
+    static size_t& ColliderSlot(Collider& c);
+    static size_t& MovedSlot(Collider& c);
+    static size_t& PlacementSlot(Collider& c);
+    static size_t& TriggerSlot(Collider& c);
+    static size_t& BodySlot(RigidBody& b);
+    static size_t& MovedBodySlot(RigidBody& b);
+    static bool Registered(const Collider& c);
 
-    void Prepare();  // structure, shapes and poses: what every step and query starts with
-    void ResolveStructure();
+    void Watch(SceneObject& object);
+    // Colliders to place again (in a body or standing alone): one, or every one at and below an
+    // object whose bodies changed.
+    void QueuePlacement(Collider& c);
+    void QueuePlacementBelow(SceneObject& object);
+
+    void Prepare();  // placement, shapes and poses of what changed: every step and query
+    void PlaceQueued();
+    void Place(Collider& c);
     void RebuildBody(RigidBody& b);
     void RemoveBodyFromWorld(RigidBody& b);
     void MakeStandalone(Collider& c);
     void RemoveStandalone(Collider& c);
     void TellStaticListeners(const Collider& c);
-    void SyncShapes();
-    void SyncPoses();
+    // A collider's shape: built when missing, rebuilt when its authored values (ReadAuthored) or
+    // its object's scale (SyncScale) changed.
+    void EnsureShape(Collider& c);
+    void ReadAuthored(Collider& c);
+    void SyncScale(Collider& c);
+    void RebuildShape(Collider& c, const physics_detail::ShapeKey& key);
+    void SyncMoved();
     void ApplyBodyValues(float dt);
     void WriteBackBodies();
     void TestTriggers();
@@ -147,13 +188,24 @@ class Physics : public Service {
 
     World& world_;
     std::unique_ptr<Impl> impl_;
+    int observerBit_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
+    physics_detail::SlotList<Collider> moved_;  // objects moved since the last sync
+    physics_detail::SlotList<RigidBody> movedBodies_;
+    physics_detail::SlotList<Collider> placement_;  // to place at the next sync
+    physics_detail::SlotList<Collider> triggers_;   // stand-alone triggers
     std::vector<StaticColliderListener*> staticListeners_;
     std::vector<Pair> pairs_;  // trigger pairs touching after the last step, sorted
+    // Working lists of a trigger test, kept for their capacity.
+    struct TriggerEvent;
+    std::vector<Pair> touching_, exits_, enters_, stays_;
+    std::vector<TriggerEvent> events_;
+    std::vector<Collider*> found_;
+    std::vector<SceneObject*> walk_;
     uint64_t nextSerial_ = 1;
-    bool structureDirty_ = false;
+    uint64_t poseSyncs_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,14 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ShapeRenderer);
 
+void ShapeRenderer::OnEnable() {
+    GetWorld().Get<Renderers>().Add(*this);
+}
+
+void ShapeRenderer::OnDisable() {
+    if (Renderers* r = GetWorld().Find<Renderers>()) r->Remove(*this);
+}
+
 ShapeRenderer::LiveSlots::LiveSlots(const LiveSlots& other)
     : resolved(other.resolved), list(other.list), own(other.own) {
     for (size_t i = 0; i < list.size(); ++i)

@@ -28,7 +28,8 @@
 // A copy of the renderer (a clone) shares the shared materials and gets its own copies of the
 // source's own ones.
 //
-// Lifecycle: a component with authored fields; nothing happens per frame.
+// Lifecycle: a component with authored fields; nothing happens per frame. While it is enabled on
+// an active object it is listed with the World's Renderers service, which the window draws from.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
 #include "platform/render/material_instance.hpp"
+#include "platform/render/renderers.hpp"
 
 namespace engine {
 
@@ -100,9 +102,13 @@ class ShapeRenderer : public Component {
     Bounds LocalBounds() const;
     Bounds WorldBounds() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     BOOST_DESCRIBE_CLASS(ShapeRenderer, (), (shape, size, center, materials), (), ())
 
   private:
+    friend class Renderers;
     // The slots' instances at run time. A copy shares the shared instances and copies the owned
     // ones, so that a clone's own look is its own.
     struct LiveSlots {
@@ -118,6 +124,7 @@ class ShapeRenderer : public Component {
     void CheckSlot(size_t slot, const char* what) const;
 
     LiveSlots live_;
+    RenderListPlace listed_;
 };
 
 }  // namespace engine

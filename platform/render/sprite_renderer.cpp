@@ -5,9 +5,19 @@
 
 #include <glm/common.hpp>
 
+#include "platform/core/world.hpp"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::OnEnable() {
+    GetWorld().Get<Renderers>().Add(*this);
+}
+
+void SpriteRenderer::OnDisable() {
+    if (Renderers* r = GetWorld().Find<Renderers>()) r->Remove(*this);
+}
 
 static float Clamp01(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);

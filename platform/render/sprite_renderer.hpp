@@ -4,13 +4,16 @@
 // Its size in world units is the sprite's pixel size divided by its pixels per unit, times the
 // object's scale. The colour (alpha included) multiplies the sprite's own tint.
 //
-// Lifecycle: a component with authored fields only; nothing happens per frame.
+// Lifecycle: a component with authored fields only; nothing happens per frame. While it is
+// enabled on an active object it is listed with the World's Renderers service, which the window
+// draws from.
 #include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
+#include "platform/render/renderers.hpp"
 #include "platform/ui/sprite.hpp"
 
 namespace engine {
@@ -30,7 +33,14 @@ class SpriteRenderer : public Component {
     // Width and height in local units (before the object's scale); zero without a sprite.
     glm::vec2 LocalSize() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     BOOST_DESCRIBE_CLASS(SpriteRenderer, (), (sprite, color, flipX, flipY, sortingOrder), (), ())
+
+  private:
+    friend class Renderers;
+    RenderListPlace listed_;
 };
 
 }  // namespace engine

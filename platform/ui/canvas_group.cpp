@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/canvases.hpp"
 
 namespace engine {
 
@@ -20,6 +21,14 @@ float CanvasGroup::Alpha() const {
 
 void CanvasGroup::SetAlpha(float value) {
     alpha = Clamp01(value);
+}
+
+void CanvasGroup::OnEnable() {
+    Canvases::MarkChanged(GetWorld());
+}
+
+void CanvasGroup::OnDisable() {
+    Canvases::MarkChanged(GetWorld());
 }
 
 GroupState ApplyGroups(const SceneObject& object, GroupState state) {

@@ -5,7 +5,8 @@
 // behind. Groups combine down the tree (alphas multiply; any "no" wins) unless a group sets
 // `ignoreParentGroups`, which starts afresh from it. A disabled group has no effect.
 //
-// Lifecycle: a component with authored fields only.
+// Lifecycle: a component with authored fields, which the UI reads as they are at every draw and
+// hit test; enabling or disabling a group changes the UI's draw list.
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
@@ -23,6 +24,9 @@ class CanvasGroup : public Component {
 
     float Alpha() const;
     void SetAlpha(float value);  // stored clamped to 0..1
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     BOOST_DESCRIBE_CLASS(CanvasGroup, (), (alpha, interactable, blocksRaycasts, ignoreParentGroups),
                          (), ())

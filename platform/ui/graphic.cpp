@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -20,6 +21,14 @@ float Graphic::Alpha() const {
 
 void Graphic::SetAlpha(float alpha) {
     color.a = Clamp01(alpha);
+}
+
+void Graphic::OnEnable() {
+    GetWorld().Get<Canvases>().Add(*this);
+}
+
+void Graphic::OnDisable() {
+    if (Canvases* c = GetWorld().Find<Canvases>()) c->Remove(*this);
 }
 
 float Graphic::EffectiveAlpha() const {

@@ -5,6 +5,7 @@
 
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvases.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace engine {
@@ -80,6 +81,14 @@ void GridLayoutGroup::PlaceChildren(glm::vec2 size) {
         }
         if (reshaped || cell->anchoredPosition != at) cell->SetAnchoredPosition(at);
     }
+}
+
+void GridLayoutGroup::OnEnable() {
+    Canvases::MarkChanged(GetWorld());
+}
+
+void GridLayoutGroup::OnDisable() {
+    Canvases::MarkChanged(GetWorld());
 }
 
 void GridLayoutGroup::LayOutNow() {

@@ -11,9 +11,10 @@
 // the height always, the width too when `columns` is fixed. That is what a ScrollView's content
 // wants, so the list scrolls exactly as far as it reaches.
 //
-// When: the Canvases service lays groups out whenever it builds the draw list (each draw, each hit
-// test, the end of each frame). LayOutNow() does it at once, for code that reads a cell's
-// position in the frame it made it.
+// When: the Canvases service lays groups out whenever it builds the draw list, which it does
+// after a change: a child added, switched on or off or moved among its siblings, a RectTransform
+// setter, a group enabled or disabled, at once; raw writes to the fields at the end of the frame.
+// LayOutNow() does it at once, for code that reads a cell's position in the frame it made it.
 //
 // Lifecycle: a component with authored fields; it writes its children's RectTransform fields and
 // (with fitContent) its own size.
@@ -50,6 +51,8 @@ class GridLayoutGroup : public Component {
     int CellCount() const;  // active children with a RectTransform
 
     void LayOutNow();
+    void OnEnable() override;
+    void OnDisable() override;
     // The two steps, for the Canvases walk: with fitContent, size the rectangle for a parent of
     // `parentSize`; then place the children in a rectangle of `size`.
     void FitIn(glm::vec2 parentSize);

@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/canvases.hpp"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectMask);
+
+void RectMask::OnEnable() {
+    Canvases::MarkChanged(GetWorld());
+}
+
+void RectMask::OnDisable() {
+    Canvases::MarkChanged(GetWorld());
+}
 
 Rect BoundsOf(const std::array<glm::vec2, 4>& c) {
     return {glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),

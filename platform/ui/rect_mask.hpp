@@ -6,7 +6,7 @@
 // viewport of a ScrollView carries one.
 //
 // Lifecycle: a component with no fields; it clips while it is enabled on an active object. The
-// Canvases service reads it when it builds the draw list.
+// Canvases service reads it when it builds the draw list; enabling or disabling it changes that.
 #include <optional>
 
 #include <boost/describe/class.hpp>
@@ -26,6 +26,9 @@ class RectMask : public Component {
 
     // The nearest enabled mask on `object` or above it whose clip leaves out `screen`, or null.
     static const RectMask* ClippingOut(const SceneObject& object, glm::vec2 screen);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     BOOST_DESCRIBE_CLASS(RectMask, (), (), (), ())
 };

@@ -7,6 +7,7 @@
 
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvases.hpp"
 
 namespace engine {
 
@@ -18,6 +19,15 @@ const glm::vec2 kCentre{0.5f};
 
 void RectTransform::OnCreate() {
     Sync();
+}
+
+// The draw list holds the rectangles it drew; one that comes or goes changes it.
+void RectTransform::OnEnable() {
+    Canvases::MarkChanged(GetWorld());
+}
+
+void RectTransform::OnDisable() {
+    Canvases::MarkChanged(GetWorld());
 }
 
 // --- layout -----------------------------------------------------------------------------------
@@ -67,6 +77,7 @@ void RectTransform::SetSize(glm::vec2 size) {
     ParentGeometry(parentSize, parentPivot);
     sizeDelta = size - parentSize * (anchorMax - anchorMin);
     Sync();
+    Canvases::MarkChanged(GetWorld());
 }
 
 Rect RectTransform::GetRect() const {
@@ -133,6 +144,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     glm::vec2 parentSize, parentPivot;
     ParentGeometry(parentSize, parentPivot);
     Push(parentSize, parentPivot);
+    Canvases::MarkChanged(GetWorld());
 }
 
 glm::vec3 RectTransform::AnchoredPosition3D() {
@@ -175,17 +187,20 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;
     anchorMax = max;
     Sync();
+    Canvases::MarkChanged(GetWorld());
 }
 
 void RectTransform::SetPivot(glm::vec2 newPivot) {
     Sync();
     pivot = newPivot;
     Sync();
+    Canvases::MarkChanged(GetWorld());
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 delta) {
     Sync();
     sizeDelta = delta;
+    Canvases::MarkChanged(GetWorld());
 }
 
 // --- scale and rotation -----------------------------------------------------------------------

@@ -24,6 +24,8 @@
 // Transform was moved since the last sync it reads anchoredPosition back from it instead (if
 // both changed, the Transform wins). Every geometry accessor syncs first; the Canvases service
 // syncs every element at the end of each frame, so raw field writes reach the Transform by then.
+// The setters below (and moves of the Transform) reach the UI's draw list and hit tests at once;
+// raw field writes at the end of the frame.
 //
 // Lifecycle: a component; fields may be set before or after its object is created.
 #include <array>
@@ -109,6 +111,8 @@ class RectTransform : public Component {
     glm::vec2 EffectivePivot() const;  // the pivot, or the centre on a canvas-driven rectangle
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     BOOST_DESCRIBE_CLASS(RectTransform, (),
                          (anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot), (), ())

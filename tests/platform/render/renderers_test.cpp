@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/renderers.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -49,6 +53,51 @@ TEST_F(Renderers, ASpriteRendererSizesAndTintsItsSprite) {
     EXPECT_EQ(r->Alpha(), 1.0f);
     r->color = {1, 1, 1, 0.25f};
     EXPECT_EQ(r->FinalColor(), glm::vec4(1, 0.5f, 1, 0.25f));
+}
+
+TEST_F(Renderers, ShapesAndSpritesAreListedWhileEnabledOnActiveObjectsInTheOrderEnabled) {
+    SceneObject& room = world.CreateObject("Room");
+    for (const char* name : {"Table", "Chair", "Lamp"})
+        world.CreateObject(name, &room).AddComponent<ShapeRenderer>();
+    world.CreateObject("Sign", &room).AddComponent<SpriteRenderer>();
+    auto* chair = world.FindByPath("/Room/Chair")->GetComponent<ShapeRenderer>();
+    engine::Renderers& listed = world.Get<engine::Renderers>();
+    auto shapes = [&] {
+        std::string names;
+        for (ShapeRenderer* r : listed.Shapes())
+            names += (names.empty() ? "" : " ") + r->Object().Name();
+        return names;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* shapes;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, "Table Chair Lamp"},
+        {"one disabled", [&] { chair->SetEnabled(false); }, "Table Lamp"},
+        {"enabled again: last", [&] { chair->SetEnabled(true); }, "Table Lamp Chair"},
+        {"its object deactivated", [&] { chair->Object().SetActive(false); }, "Table Lamp"},
+        {"the room deactivated", [&] { room.SetActive(false); }, ""},
+        {"the room back", [&] { room.SetActive(true); }, "Table Lamp"},
+        {"a clone of the lamp", [&] { world.Clone(*world.FindByPath("/Room/Lamp"), &room); },
+         "Table Lamp Lamp"},
+        {"the table destroyed",
+         [&] {
+             world.Destroy(*world.FindByPath("/Room/Table"));
+             Step();
+         },
+         "Lamp Lamp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(shapes(), c.shapes);
+    }
+    ASSERT_EQ(listed.Sprites().size(), 1u);
+    world.FindByPath("/Room/Sign")->SetActive(false);
+    EXPECT_TRUE(listed.Sprites().empty());
 }
 
 TEST_F(Renderers, TheScreensSleepTimeOutIsNeverTheSystemsOrSomeSeconds) {
