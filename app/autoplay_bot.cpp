@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/world.hpp"
+#include "platform/sdk/ad_display.hpp"
 #include "platform/ui/click_by_path.hpp"
 
 namespace app::autoplay {
@@ -58,6 +59,18 @@ const ScreenView& Bot::Look() {
 void Bot::Act(PolicyContext context) {
     context.modeChosen = modeChosen_;
     const double now = view_.time;
+    // A full-screen ad covers everything. In the window it stays until the player taps its close
+    // button once the countdown shows it; headless the network closes it itself.
+    if (engine::AdDisplay* ads = world_.Find<engine::AdDisplay>(); ads && ads->fullScreen) {
+        Release();
+        walker_.Stop();
+        if (ads->fullScreen->closable && now - lastTap_ >= kTapGap) {
+            lastTap_ = now;
+            world_.GetLog().Debug("[Autoplay] close the ad \"{}\"", ads->fullScreen->label);
+            ads->Close();
+        }
+        return;
+    }
     decision_ = policy_.Decide(view_, context, memory_);
 
     if (!holding_.empty()) {

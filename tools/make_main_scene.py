@@ -61,11 +61,11 @@ def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold
 def hud():
     """The HUD that GuiOn and GuiOff switch: pause, settings and skip in the top-right corner,
     the minimap in the top-left corner under the coins."""
-    pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-40, -150), "Pause", "Pause",
+    pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-40, -230), "Pause", "Pause",
                         gm_call("PauseMenu"), size=120)
-    settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-190, -150), "Settings",
+    settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-190, -230), "Settings",
                            "Settings", gm_call("Setting"), size=120)
-    skip = button("SkipLevel", (-40, -340), "Skip level", ORANGE, gm_call("Skiplevel"),
+    skip = button("SkipLevel", (-40, -460), "Skip level", ORANGE, gm_call("Skiplevel"),
                   size=(270, 96), font=38, anchor=TOP_RIGHT,
                   children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (12, 0), (64, 64),
                                      [image(WHITE, sprite="Video", raycastTarget=False)])])
