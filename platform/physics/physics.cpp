@@ -28,6 +28,7 @@ using physics_detail::ToGlm;
 namespace {
 
 constexpr float kMaxRayLength = 10000.0f;
+constexpr size_t kBalanceAfter = 256;  // fewer new objects than this never rebuild the trees
 constexpr int kBodyMask = kGroupBody | kGroupStatic | kGroupCharacter;
 
 struct Pose {
@@ -334,6 +335,15 @@ void Physics::PlaceQueued() {
     for (size_t i = 0; i < placement_.items.size(); ++i)
         Place(*placement_.items[i]);
     placement_.Clear(PlacementSlot);
+    // Bullet's bounding-volume trees grow one leaf at a time and only straighten out a little
+    // per step, so a scene placed in one go (objects in a row) leaves them deep: rays walk far
+    // and each removal climbs a long branch, which makes tearing a large scene down quadratic.
+    // Rebuilding them balanced once the world has grown by a quarter costs little overall.
+    if (addedSinceBalance_ >= kBalanceAfter &&
+        addedSinceBalance_ * 4 >= static_cast<size_t>(impl_->world.getNumCollisionObjects())) {
+        impl_->broadphase.optimize();
+        addedSinceBalance_ = 0;
+    }
 }
 
 // Puts a collider in the body at or above its object (not a trigger, not a character), or makes
@@ -391,6 +401,7 @@ void Physics::MakeStandalone(Collider& c) {
     s.poseValid = true;
     impl_->world.addCollisionObject(object.get(), group, mask);
     s.object = std::move(object);
+    ++addedSinceBalance_;
     s.solidStatic = !s.character && !s.trigger;
     if (s.trigger) triggers_.Add(c, s.triggerSlot);
     if (s.solidStatic) TellStaticListeners(c);

@@ -205,6 +205,8 @@ class Physics : public Service, public TransformObserver {
     std::vector<Collider*> found_;
     std::vector<SceneObject*> walk_;
     uint64_t nextSerial_ = 1;
+    // Objects put in the broadphase since its trees were last rebuilt balanced.
+    size_t addedSinceBalance_ = 0;
     uint64_t poseSyncs_ = 0;
 };
 
