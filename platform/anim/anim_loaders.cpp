@@ -211,6 +211,17 @@ bool HasClipFields(const json& obj) {
                        [&](const char* k) { return obj.contains(k); });
 }
 
+// The keys array of track `t`, or null (and an error) when it is missing, not an array or empty.
+const json* TrackKeys(const json& t, Reader& r, const std::string& at) {
+    const json* keys = r.Array(t, "keys", at);
+    if (keys && !keys->empty()) return keys;
+    if (!keys && !t.contains("keys"))
+        r.Fail(at, "needs 'keys'");
+    else if (keys)
+        r.Fail(Join(at, "keys"), "a track needs at least one key");
+    return nullptr;
+}
+
 // Reads the clip fields of `obj` (its other keys were checked by the caller).
 void ReadClipFields(const json& obj, AnimationClip& clip, Reader& r, const std::string& where) {
     float lastTime = 0.0f;
@@ -225,14 +236,8 @@ void ReadClipFields(const json& obj, AnimationClip& clip, Reader& r, const std::
             r.String(t, "path", track.path, at, false);
             r.Enum(t, "property", track.property, at, true);
             r.Enum(t, "interpolation", track.interpolation, at, false);
-            const json* keys = r.Array(t, "keys", at);
-            if (!keys || keys->empty()) {
-                if (!keys && !t.contains("keys"))
-                    r.Fail(at, "needs 'keys'");
-                else if (keys)
-                    r.Fail(Join(at, "keys"), "a track needs at least one key");
-                continue;
-            }
+            const json* keys = TrackKeys(t, r, at);
+            if (!keys) continue;
             for (size_t k = 0; k < keys->size(); ++k) {
                 const json& key = (*keys)[k];
                 const std::string kat = At(Join(at, "keys"), k);
@@ -275,14 +280,8 @@ void ReadClipFields(const json& obj, AnimationClip& clip, Reader& r, const std::
                 else
                     r.Fail(Join(at, "field"), why);
             }
-            const json* keys = r.Array(t, "keys", at);
-            if (!keys || keys->empty()) {
-                if (!keys && !t.contains("keys"))
-                    r.Fail(at, "needs 'keys'");
-                else if (keys)
-                    r.Fail(Join(at, "keys"), "a track needs at least one key");
-                continue;
-            }
+            const json* keys = TrackKeys(t, r, at);
+            if (!keys) continue;
             for (size_t k = 0; k < keys->size(); ++k) {
                 const json& key = (*keys)[k];
                 const std::string kat = At(Join(at, "keys"), k);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -12,14 +13,20 @@
 
 namespace engine {
 
-glm::vec3 TransformTrack::Sample(float time) const {
-    if (keys.empty()) return glm::vec3(0.0f);
+namespace {
+
+// The value of sorted `keys` at `time`: the first or last key outside them, else between the two
+// keys around it as the interpolation says.
+template <class Key>
+auto SampleKeys(const std::vector<Key>& keys, TrackInterpolation interpolation, float time) {
+    using Value = decltype(Key{}.value);
+    if (keys.empty()) return Value(0.0f);
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const VectorKey& k) { return t < k.time; });
-    const VectorKey& b = *it;
-    const VectorKey& a = *(it - 1);
+                               [](float t, const Key& k) { return t < k.time; });
+    const Key& b = *it;
+    const Key& a = *(it - 1);
     const float span = b.time - a.time;
     float s = span > 0.0f ? (time - a.time) / span : 1.0f;
     switch (interpolation) {
@@ -34,26 +41,14 @@ glm::vec3 TransformTrack::Sample(float time) const {
     return glm::mix(a.value, b.value, s);
 }
 
+}  // namespace
+
+glm::vec3 TransformTrack::Sample(float time) const {
+    return SampleKeys(keys, interpolation, time);
+}
+
 glm::vec4 FieldTrack::Sample(float time) const {
-    if (keys.empty()) return glm::vec4(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const FieldKey& k) { return t < k.time; });
-    const FieldKey& b = *it;
-    const FieldKey& a = *(it - 1);
-    const float span = b.time - a.time;
-    float s = span > 0.0f ? (time - a.time) / span : 1.0f;
-    switch (interpolation) {
-        case TrackInterpolation::Step:
-            return a.value;
-        case TrackInterpolation::Smooth:
-            s = s * s * (3.0f - 2.0f * s);
-            break;
-        case TrackInterpolation::Linear:
-            break;
-    }
-    return glm::mix(a.value, b.value, s);
+    return SampleKeys(keys, interpolation, time);
 }
 
 void ClipBinding::Bind(const AnimationClip* clip, SceneObject& root) {
