@@ -94,26 +94,26 @@ void SceneBuild::Staging() {
 }
 
 void SceneBuild::BuildObject(uint32_t index, LoadResult* result) {
-    const ParsedScene::Object& spec = scene_->objects[index];
+    const ParsedScene::Object& desc = scene_->objects[index];
     SceneObject* parent = nullptr;
-    if (spec.parent != ParsedScene::kNone)
-        parent = objects_[spec.parent].Get();
+    if (desc.parent != ParsedScene::kNone)
+        parent = objects_[desc.parent].Get();
     else if (staged_)
-        parent = spec.templateRoot ? stagingTemplates_.Get() : staging_.Get();
-    else if (spec.templateRoot)
+        parent = desc.templateRoot ? stagingTemplates_.Get() : staging_.Get();
+    else if (desc.templateRoot)
         parent = &world_.Get<Templates>().Folder();
     // A staged object whose parent was destroyed meanwhile is not built, nor is its subtree.
-    const bool orphan = (spec.parent != ParsedScene::kNone || staged_) && !parent;
+    const bool orphan = (desc.parent != ParsedScene::kNone || staged_) && !parent;
     if (!orphan) {
-        SceneObject& o = world_.CreateObject(spec.name, parent);
-        o.SetTag(spec.tag);
-        o.SetLayer(spec.layer);
-        if (!spec.active) o.SetActive(false);
+        SceneObject& o = world_.CreateObject(desc.name, parent);
+        o.SetTag(desc.tag);
+        o.SetLayer(desc.layer);
+        if (!desc.active) o.SetActive(false);
         Transform& t = o.GetTransform();
-        t.SetLocalPosition(spec.position);
-        t.SetLocalEulerAngles(spec.euler);
-        t.SetLocalScale(spec.scale);
-        for (uint32_t i = spec.firstComponent; i < spec.firstComponent + spec.componentCount; ++i) {
+        t.SetLocalPosition(desc.position);
+        t.SetLocalEulerAngles(desc.euler);
+        t.SetLocalScale(desc.scale);
+        for (uint32_t i = desc.firstComponent; i < desc.firstComponent + desc.componentCount; ++i) {
             ParsedScene::Part& part = scene_->parts[i];
             if (!part.prototype) continue;  // a one-use prototype, used already
             std::unique_ptr<Component> c =
@@ -121,8 +121,8 @@ void SceneBuild::BuildObject(uint32_t index, LoadResult* result) {
             parts_[i] = o.AddComponent(std::move(c), *part.type);
         }
         objects_[index] = &o;
-        if (spec.parent == ParsedScene::kNone) {
-            if (spec.templateRoot) {
+        if (desc.parent == ParsedScene::kNone) {
+            if (desc.templateRoot) {
                 if (staged_) {
                     templates_.push_back(&o);
                 } else {

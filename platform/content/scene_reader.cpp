@@ -23,13 +23,13 @@ namespace {
 
 constexpr int kLayers = 32;
 
-struct ComponentSpec {
+struct ComponentDesc {
     const TypeInfo* type = nullptr;
     std::unique_ptr<Component> instance;
 };
 
 // One object as read from a file, before it exists in the World.
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -37,8 +37,8 @@ struct ObjectSpec {
     glm::vec3 position{0.0f};
     glm::vec3 euler{0.0f};
     glm::vec3 scale{1.0f};
-    std::vector<ComponentSpec> components;
-    std::vector<std::unique_ptr<ObjectSpec>> children;
+    std::vector<ComponentDesc> components;
+    std::vector<std::unique_ptr<ObjectDesc>> children;
     std::string path;
     std::string file;  // where it was defined, for errors
     std::string place;
@@ -50,7 +50,7 @@ enum class Role { Scene, Include, SharedTemplates };
 
 // The component and the slot in it (CollectBindingSlots order) of a reference or an asset.
 struct SlotOwner {
-    const ObjectSpec* holder = nullptr;
+    const ObjectDesc* holder = nullptr;
     uint32_t part = 0;  // the component's place on its object
     uint32_t slot = 0;
 };
@@ -71,7 +71,7 @@ struct Doc {
 // What a path names: an object of this load, or a path into a shared template, which the World
 // holds (looked up when the scene is built).
 struct Target {
-    ObjectSpec* spec = nullptr;
+    ObjectDesc* desc = nullptr;
     bool outside = false;
 };
 
@@ -119,7 +119,7 @@ class SceneReader::Job {
     // template is left for the build, which finds it in the World.
     void Resolve() {
         if (errors_.Full() || Cancelled()) return;
-        std::map<std::string, const ObjectSpec*> seen;
+        std::map<std::string, const ObjectDesc*> seen;
         for (auto& t : templates_) {
             if (auto [it, fresh] = seen.emplace(t->name, t.get()); !fresh)
                 Error(t->file, t->place, t->path, "", "",
@@ -154,11 +154,11 @@ class SceneReader::Job {
                 out_.outside.push_back(std::move(o));
                 continue;
             }
-            if (!t.spec) {
+            if (!t.desc) {
                 RefError(r, why);
                 continue;
             }
-            if (r.required && !Carries(*t.spec, *r.required)) {
+            if (r.required && !Carries(*t.desc, *r.required)) {
                 RefError(r,
                          fmt::format("{} has no {} component", Quoted(r.path), r.required->name));
                 continue;
@@ -206,7 +206,7 @@ class SceneReader::Job {
                 b.target = outsideOf_.at(i);
             } else {
                 b.kind = ParsedScene::BindKind::SceneObject;
-                b.target = targets_[i].spec->index;
+                b.target = targets_[i].desc->index;
                 b.ready = std::max(b.ready, b.target);
             }
             out_.bindings.push_back(b);
@@ -226,28 +226,28 @@ class SceneReader::Job {
                          [](const auto& a, const auto& b) { return a.ready < b.ready; });
     }
 
-    void FlattenObject(ObjectSpec& spec, uint32_t parent, bool templateRoot) {
-        spec.index = static_cast<uint32_t>(out_.objects.size());
-        spec.firstComponent = static_cast<uint32_t>(out_.parts.size());
+    void FlattenObject(ObjectDesc& desc, uint32_t parent, bool templateRoot) {
+        desc.index = static_cast<uint32_t>(out_.objects.size());
+        desc.firstComponent = static_cast<uint32_t>(out_.parts.size());
         ParsedScene::Object o;
-        o.name = spec.name;
-        o.tag = spec.tag;
-        o.layer = spec.layer;
-        o.active = spec.active;
+        o.name = desc.name;
+        o.tag = desc.tag;
+        o.layer = desc.layer;
+        o.active = desc.active;
         o.templateRoot = templateRoot;
-        o.position = spec.position;
-        o.euler = spec.euler;
-        o.scale = spec.scale;
+        o.position = desc.position;
+        o.euler = desc.euler;
+        o.scale = desc.scale;
         o.parent = parent;
-        o.firstComponent = spec.firstComponent;
-        o.componentCount = static_cast<uint32_t>(spec.components.size());
+        o.firstComponent = desc.firstComponent;
+        o.componentCount = static_cast<uint32_t>(desc.components.size());
         out_.objects.push_back(std::move(o));
-        for (auto& c : spec.components) {
+        for (auto& c : desc.components) {
             if (!c.type->clone) out_.reusable = false;
             out_.parts.push_back({c.type, std::move(c.instance)});
         }
-        for (auto& child : spec.children)
-            FlattenObject(*child, spec.index, false);
+        for (auto& child : desc.children)
+            FlattenObject(*child, desc.index, false);
     }
 
     void Error(std::string file, std::string place, std::string object, std::string component,
@@ -301,7 +301,7 @@ class SceneReader::Job {
     }
 
     void ReadDocument(const json& doc, const FileCtx& f, Role role,
-                      std::vector<std::unique_ptr<ObjectSpec>>& into, const std::string& parentPath,
+                      std::vector<std::unique_ptr<ObjectDesc>>& into, const std::string& parentPath,
                       int depth) {
         const JsonPlace top;
         if (!doc.is_object()) {
@@ -341,7 +341,7 @@ class SceneReader::Job {
     }
 
     void ReadList(const json& list, const JsonPlace& place, const FileCtx& f,
-                  const std::string& parentPath, std::vector<std::unique_ptr<ObjectSpec>>& into,
+                  const std::string& parentPath, std::vector<std::unique_ptr<ObjectDesc>>& into,
                   int depth, bool templateList) {
         for (size_t i = 0; i < list.size(); ++i) {
             if (errors_.Full() || tooMany_ || Cancelled()) return;
@@ -363,7 +363,7 @@ class SceneReader::Job {
     }
 
     void Include(const json& entry, const JsonPlace& at, const FileCtx& f,
-                 const std::string& parentPath, std::vector<std::unique_ptr<ObjectSpec>>& into,
+                 const std::string& parentPath, std::vector<std::unique_ptr<ObjectDesc>>& into,
                  int depth) {
         const JsonPlace incAt = at.Key("include");
         if (entry.size() != 1) {
@@ -443,7 +443,7 @@ class SceneReader::Job {
         labels_.pop_back();
     }
 
-    std::unique_ptr<ObjectSpec> ReadObject(const json& j, const JsonPlace& at, const FileCtx& f,
+    std::unique_ptr<ObjectDesc> ReadObject(const json& j, const JsonPlace& at, const FileCtx& f,
                                            const std::string& parentPath, int depth) {
         if (!j.is_object()) {
             Error(f, at, parentPath,
@@ -461,9 +461,9 @@ class SceneReader::Job {
                   fmt::format("objects nested deeper than {} levels", limits_.maxObjectDepth));
             return nullptr;
         }
-        auto spec = std::make_unique<ObjectSpec>();
-        spec->file = f.file;
-        spec->place = at.Pointer();
+        auto desc = std::make_unique<ObjectDesc>();
+        desc->file = f.file;
+        desc->place = at.Pointer();
         const auto name = j.find("name");
         if (name == j.end()) {
             Error(f, at, parentPath, "an object needs a \"name\"");
@@ -475,18 +475,18 @@ class SceneReader::Job {
                 fmt::format("expected the object's name as a string, got {}", JsonTypeName(*name)));
             return nullptr;
         }
-        spec->name = name->get<std::string>();
-        if (spec->name.empty() || spec->name.find('/') != std::string::npos) {
+        desc->name = name->get<std::string>();
+        if (desc->name.empty() || desc->name.find('/') != std::string::npos) {
             Error(f, at.Key("name"), parentPath,
                   fmt::format("an object name must be non-empty and without '/', not {}",
-                              Quoted(spec->name)));
+                              Quoted(desc->name)));
             return nullptr;
         }
-        spec->path = parentPath + "/" + spec->name;
-        const std::string& path = spec->path;
-        if (parentPath.empty() && spec->name == Templates::kFolderName)
+        desc->path = parentPath + "/" + desc->name;
+        const std::string& path = desc->path;
+        if (parentPath.empty() && desc->name == Templates::kFolderName)
             Error(f, at.Key("name"), path,
-                  fmt::format("the root name {} is kept for templates", Quoted(spec->name)));
+                  fmt::format("the root name {} is kept for templates", Quoted(desc->name)));
 
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
@@ -495,7 +495,7 @@ class SceneReader::Job {
             if (key == "name") {
             } else if (key == "tag") {
                 if (v.is_string())
-                    spec->tag = v.get<std::string>();
+                    desc->tag = v.get<std::string>();
                 else
                     Error(f, kat, path,
                           fmt::format("expected a tag string, got {}", JsonTypeName(v)));
@@ -505,19 +505,19 @@ class SceneReader::Job {
                                       ? v.get<int64_t>() >= 0 && v.get<int64_t>() < kLayers
                                       : false;
                 if (fits)
-                    spec->layer = static_cast<int>(v.get<int64_t>());
+                    desc->layer = static_cast<int>(v.get<int64_t>());
                 else
                     Error(f, kat, path,
                           fmt::format("expected a layer 0..{}, got {}", kLayers - 1,
                                       v.is_number() ? v.dump() : JsonTypeName(v)));
             } else if (key == "active") {
                 if (v.is_boolean())
-                    spec->active = v.get<bool>();
+                    desc->active = v.get<bool>();
                 else
                     Error(f, kat, path,
                           fmt::format("expected true or false, got {}", JsonTypeName(v)));
             } else if (key == "transform") {
-                ReadTransform(v, kat, f, *spec);
+                ReadTransform(v, kat, f, *desc);
             } else if (key == "components") {
                 if (!v.is_array()) {
                     Error(f, kat, path,
@@ -525,7 +525,7 @@ class SceneReader::Job {
                     continue;
                 }
                 for (size_t i = 0; i < v.size() && !errors_.Full(); ++i)
-                    ReadComponent(v[i], kat.Index(i), f, *spec);
+                    ReadComponent(v[i], kat.Index(i), f, *desc);
             } else if (key == "children") {
                 if (!v.is_array()) {
                     Error(
@@ -533,7 +533,7 @@ class SceneReader::Job {
                         fmt::format("expected an array of child objects, got {}", JsonTypeName(v)));
                     continue;
                 }
-                ReadList(v, kat, f, path, spec->children, depth + 1, false);
+                ReadList(v, kat, f, path, desc->children, depth + 1, false);
             } else {
                 Error(f, kat, path,
                       fmt::format("unknown key {} of an object (name, tag, layer, active, "
@@ -541,7 +541,7 @@ class SceneReader::Job {
                                   Quoted(key)));
             }
         }
-        return spec;
+        return desc;
     }
 
     bool ReadVec3(const json& v, const JsonPlace& at, const FileCtx& f, const std::string& path,
@@ -569,9 +569,9 @@ class SceneReader::Job {
         return true;
     }
 
-    void ReadTransform(const json& v, const JsonPlace& at, const FileCtx& f, ObjectSpec& spec) {
+    void ReadTransform(const json& v, const JsonPlace& at, const FileCtx& f, ObjectDesc& desc) {
         if (!v.is_object()) {
-            Error(f, at, spec.path,
+            Error(f, at, desc.path,
                   fmt::format("expected a transform object {{\"position\", \"rotation\", "
                               "\"scale\"}}, got {}",
                               JsonTypeName(v)));
@@ -580,28 +580,28 @@ class SceneReader::Job {
         for (auto it = v.begin(); it != v.end(); ++it) {
             const JsonPlace kat = at.Key(it.key());
             if (it.key() == "position")
-                ReadVec3(*it, kat, f, spec.path, spec.position);
+                ReadVec3(*it, kat, f, desc.path, desc.position);
             else if (it.key() == "rotation")
-                ReadVec3(*it, kat, f, spec.path, spec.euler);
+                ReadVec3(*it, kat, f, desc.path, desc.euler);
             else if (it.key() == "scale")
-                ReadVec3(*it, kat, f, spec.path, spec.scale);
+                ReadVec3(*it, kat, f, desc.path, desc.scale);
             else
-                Error(f, kat, spec.path,
+                Error(f, kat, desc.path,
                       fmt::format("unknown key {} of a transform (position, rotation, scale)",
                                   Quoted(it.key())));
         }
     }
 
-    void ReadComponent(const json& j, const JsonPlace& at, const FileCtx& f, ObjectSpec& spec) {
+    void ReadComponent(const json& j, const JsonPlace& at, const FileCtx& f, ObjectDesc& desc) {
         if (!j.is_object()) {
-            Error(f, at, spec.path,
+            Error(f, at, desc.path,
                   fmt::format("expected a component {{\"type\", \"enabled\", \"fields\"}}, got {}",
                               JsonTypeName(j)));
             return;
         }
         const auto typeName = j.find("type");
         if (typeName == j.end() || !typeName->is_string()) {
-            Error(f, typeName == j.end() ? at : at.Key("type"), spec.path,
+            Error(f, typeName == j.end() ? at : at.Key("type"), desc.path,
                   "a component needs its \"type\" name as a string");
             return;
         }
@@ -615,27 +615,27 @@ class SceneReader::Job {
                 if (it->is_boolean())
                     enabled = it->get<bool>();
                 else
-                    Error(f.file, at.Key("enabled").Pointer(), spec.path, name, "",
+                    Error(f.file, at.Key("enabled").Pointer(), desc.path, name, "",
                           fmt::format("expected true or false, got {}", JsonTypeName(*it)));
             } else if (it.key() == "fields") {
                 fields = &*it;
             } else {
-                Error(f.file, at.Key(it.key()).Pointer(), spec.path, name, "",
+                Error(f.file, at.Key(it.key()).Pointer(), desc.path, name, "",
                       fmt::format("unknown key {} of a component (type, enabled, fields)",
                                   Quoted(it.key())));
             }
         }
         if (!type) {
-            Error(f.file, at.Key("type").Pointer(), spec.path, "", "",
+            Error(f.file, at.Key("type").Pointer(), desc.path, "", "",
                   fmt::format("unknown component type {}", Quoted(name)));
             return;
         }
         if (!type->create || !type->schema || !type->record) {
-            Error(f.file, at.Key("type").Pointer(), spec.path, name, "",
+            Error(f.file, at.Key("type").Pointer(), desc.path, name, "",
                   fmt::format("{} cannot be created from content", name));
             return;
         }
-        ComponentSpec c;
+        ComponentDesc c;
         c.type = type;
         c.instance = type->create();
         c.instance->SetEnabled(enabled);
@@ -647,17 +647,17 @@ class SceneReader::Job {
             JsonPlace fat = at.Key("fields");
             fat.fieldsRoot = true;
             reader.ReadRecord(schema, record, *fields, fat,
-                              ReadContext{f.file, spec.path, type->name});
+                              ReadContext{f.file, desc.path, type->name});
         }
         LabelRefs(schema, record);
         if (refs_.size() > firstRef || assets_.size() > firstAsset)
-            PlaceSlots(schema, record, spec, firstRef, firstAsset);
-        spec.components.push_back(std::move(c));
+            PlaceSlots(schema, record, desc, firstRef, firstAsset);
+        desc.components.push_back(std::move(c));
     }
 
     // Finds the slot of each reference and asset that the component just read recorded, so a
     // copy of the component can have the same slot filled.
-    void PlaceSlots(const ValueSchema& schema, void* record, const ObjectSpec& spec,
+    void PlaceSlots(const ValueSchema& schema, void* record, const ObjectDesc& desc,
                     size_t firstRef, size_t firstAsset) {
         std::vector<void*> slots;
         CollectBindingSlots(schema, record, slots);
@@ -665,7 +665,7 @@ class SceneReader::Job {
         for (size_t i = 0; i < slots.size(); ++i)
             byAddress.emplace_back(slots[i], static_cast<uint32_t>(i));
         std::sort(byAddress.begin(), byAddress.end());
-        const auto part = static_cast<uint32_t>(spec.components.size());
+        const auto part = static_cast<uint32_t>(desc.components.size());
         auto slotOf = [&](void* address) {
             const auto it = std::lower_bound(byAddress.begin(), byAddress.end(),
                                              std::pair<void*, uint32_t>(address, 0));
@@ -678,7 +678,7 @@ class SceneReader::Job {
                 e.message = "this value has no place the loader can fill when it builds";
                 errors_.Add(std::move(e));
             }
-            owners.push_back({&spec, part, slot});
+            owners.push_back({&desc, part, slot});
         };
         for (size_t i = firstRef; i < refs_.size(); ++i)
             place(refs_[i].ref, refs_[i].where, refOwners_);
@@ -688,7 +688,7 @@ class SceneReader::Job {
 
     // --- paths ---
 
-    ObjectSpec* Child(std::vector<std::unique_ptr<ObjectSpec>>& list, std::string_view name,
+    ObjectDesc* Child(std::vector<std::unique_ptr<ObjectDesc>>& list, std::string_view name,
                       std::string_view parent, std::string& why) {
         // An index of each list by name, made when a path first goes through it.
         auto [index, fresh] = names_.try_emplace(&list);
@@ -699,7 +699,7 @@ class SceneReader::Job {
                 ++n;
             }
         const auto it = index->second.find(name);
-        ObjectSpec* hit = it == index->second.end() ? nullptr : it->second.first;
+        ObjectDesc* hit = it == index->second.end() ? nullptr : it->second.first;
         const int count = it == index->second.end() ? 0 : it->second.second;
         if (count == 0)
             why = parent.empty() ? fmt::format("there is no root object {}", Quoted(name))
@@ -725,7 +725,7 @@ class SceneReader::Job {
             if (slash == std::string_view::npos) break;
             rest.remove_prefix(slash + 1);
         }
-        std::vector<std::unique_ptr<ObjectSpec>>* list = &roots_;
+        std::vector<std::unique_ptr<ObjectDesc>>* list = &roots_;
         size_t first = 0;
         std::string parent;
         if (parts[0] == Templates::kFolderName) {
@@ -745,7 +745,7 @@ class SceneReader::Job {
                 return {nullptr, true};
             }
         }
-        ObjectSpec* node = nullptr;
+        ObjectDesc* node = nullptr;
         for (size_t i = first; i < parts.size(); ++i) {
             node = Child(*list, parts[i], parent, why);
             if (!node) return {};
@@ -755,8 +755,8 @@ class SceneReader::Job {
         return {node, false};
     }
 
-    static bool Carries(const ObjectSpec& spec, const TypeInfo& type) {
-        for (auto& c : spec.components)
+    static bool Carries(const ObjectDesc& desc, const TypeInfo& type) {
+        for (auto& c : desc.components)
             if (c.instance && type.isInstance(*c.instance)) return true;
         return false;
     }
@@ -769,8 +769,8 @@ class SceneReader::Job {
     std::vector<std::string> stack_;   // files being read (by Key), for include cycles
     std::vector<std::string> labels_;  // the same files as named in errors
     std::map<std::string, Doc> docs_;  // by Key
-    std::vector<std::unique_ptr<ObjectSpec>> roots_;
-    std::vector<std::unique_ptr<ObjectSpec>> templates_;
+    std::vector<std::unique_ptr<ObjectDesc>> roots_;
+    std::vector<std::unique_ptr<ObjectDesc>> templates_;
     std::vector<PendingRef> refs_;
     std::vector<PendingAsset> assets_;
     std::vector<SlotOwner> refOwners_;    // parallel to refs_
@@ -782,8 +782,8 @@ class SceneReader::Job {
         std::string why;
     };
     std::unordered_map<std::string, Found> found_;
-    std::unordered_map<const std::vector<std::unique_ptr<ObjectSpec>>*,
-                       std::unordered_map<std::string_view, std::pair<ObjectSpec*, int>>>
+    std::unordered_map<const std::vector<std::unique_ptr<ObjectDesc>>*,
+                       std::unordered_map<std::string_view, std::pair<ObjectDesc*, int>>>
         names_;
     size_t objectCount_ = 0;
     size_t includes_ = 0;
