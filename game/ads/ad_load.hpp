@@ -22,10 +22,12 @@
 // destroyed.
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/core/static_instance.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -74,5 +76,17 @@ class AdLoad : public engine::Component {
 // Runs `onComplete` behind the loading panel when there is one; without one (a scene started on
 // its own) it runs at once, with a warning, so the caller's step still happens.
 void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift);
+
+// The same for a step of `owner`'s: the panel may outlive the scene that asked for it, so the
+// completion keeps a Ref to the owner and runs `step(owner)` only while the owner still exists.
+template <class T, class Step>
+void ShowLoadingPanelFor(T& owner, Step step, bool sceneShift) {
+    ShowLoadingPanel(
+        owner.GetWorld(),
+        [self = engine::Ref<T>(&owner), step = std::move(step)] {
+            if (T* me = self.Get()) step(*me);
+        },
+        sceneShift);
+}
 
 }  // namespace game

@@ -353,15 +353,12 @@ void InAppPurchase::LeaveFor(std::string_view scene) {
         ads->ShowLargeBanner();
         largeBanner_ = true;
     }
-    const engine::Ref<InAppPurchase> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self, scene = std::string(scene)] {
-            InAppPurchase* wardrobe = self.Get();
-            if (!wardrobe) return;
+    ShowLoadingPanelFor(
+        *this,
+        [scene = std::string(scene)](InAppPurchase& wardrobe) {
             if (AdManager* ads = AdManager::Instance.Get()) ads->HideLargeBanner();
-            wardrobe->largeBanner_ = false;
-            wardrobe->GetWorld().Scenes().LoadScene(scene);
+            wardrobe.largeBanner_ = false;
+            wardrobe.GetWorld().Scenes().LoadScene(scene);
         },
         true);
 }

@@ -167,17 +167,14 @@ void CLManager::ShowVideoNotAvailable() {
 void CLManager::selectMode(int modeIndex) {
     ButtonClickSound();
     ShowLargeBanner();
-    engine::Ref<CLManager> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self, modeIndex] {
-            CLManager* me = self.Get();
-            if (!me) return;
+    ShowLoadingPanelFor(
+        *this,
+        [modeIndex](CLManager& me) {
             HideLargeBanner();
-            me->ClearLevelButtons();
-            SetShown(me->ModesPanels.Get(), false);
-            SetShown(me->levelsPanels.Get(), true);
-            me->GenerateLevelButtons(modeIndex);
+            me.ClearLevelButtons();
+            SetShown(me.ModesPanels.Get(), false);
+            SetShown(me.levelsPanels.Get(), true);
+            me.GenerateLevelButtons(modeIndex);
         },
         false);
 }
@@ -284,15 +281,12 @@ void CLManager::StartLevel(int modeIndex, int levelIndex) {
 void CLManager::Back_TO_Mode() {
     ButtonClickSound();
     ShowLargeBanner();
-    engine::Ref<CLManager> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            CLManager* me = self.Get();
-            if (!me) return;
+    ShowLoadingPanelFor(
+        *this,
+        [](CLManager& me) {
             HideLargeBanner();
-            SetShown(me->levelsPanels.Get(), false);
-            SetShown(me->ModesPanels.Get(), true);
+            SetShown(me.levelsPanels.Get(), false);
+            SetShown(me.ModesPanels.Get(), true);
         },
         false);
 }
@@ -300,14 +294,11 @@ void CLManager::Back_TO_Mode() {
 void CLManager::Back_TO_Inapp() {
     ButtonClickSound();
     ShowLargeBanner();
-    engine::Ref<CLManager> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            CLManager* me = self.Get();
-            if (!me) return;
+    ShowLoadingPanelFor(
+        *this,
+        [](CLManager& me) {
             HideLargeBanner();
-            me->GetWorld().Scenes().LoadScene("inapp");
+            me.GetWorld().Scenes().LoadScene("inapp");
         },
         true);
 }

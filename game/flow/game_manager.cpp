@@ -545,17 +545,13 @@ void GameManager::PauseMenu() {
     ButtonClick();
     GuiOff();
     if (AdManager::Instance) AdManager::Instance->ShowLargeBanner();
-    // The panel outlives this scene: its completion holds a weak handle, not `this`.
-    engine::Ref<GameManager> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            GameManager* gm = self.Get();
-            if (!gm) return;
-            SetActive(gm->Pause, true);
-            if (engine::Text* text = gm->PauseText.Get())
-                text->SetText(gm->CurrentLevel() ? gm->CurrentLevel()->LevelsIns : std::string());
-            gm->GetWorld().GetTime().timeScale = 0.0f;
+    ShowLoadingPanelFor(
+        *this,
+        [](GameManager& gm) {
+            SetActive(gm.Pause, true);
+            if (engine::Text* text = gm.PauseText.Get())
+                text->SetText(gm.CurrentLevel() ? gm.CurrentLevel()->LevelsIns : std::string());
+            gm.GetWorld().GetTime().timeScale = 0.0f;
         },
         false);
 }
@@ -571,15 +567,12 @@ void GameManager::Resume() {
 void GameManager::Setting() {
     ButtonClick();
     if (AdManager::Instance) AdManager::Instance->ShowLargeBanner();
-    engine::Ref<GameManager> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            GameManager* gm = self.Get();
-            if (!gm) return;
-            SetActive(gm->MainCanvas, false);
-            SetActive(gm->settingCan, true);
-            gm->GuiOff();
+    ShowLoadingPanelFor(
+        *this,
+        [](GameManager& gm) {
+            SetActive(gm.MainCanvas, false);
+            SetActive(gm.settingCan, true);
+            gm.GuiOff();
         },
         false);
 }
@@ -851,15 +844,12 @@ void GameManager::DressUp() {
     SetActive(MainCanvas, false);
     SetActive(DrivingCamera, false);
     SetActive(DrivingCanvas, false);
-    engine::Ref<GameManager> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            GameManager* gm = self.Get();
-            if (!gm) return;
-            auto& prefs = gm->GetWorld().Prefs();
-            prefs.SetInt(keys::SelectedLevels, gm->CurrentLevelID);
-            gm->GetWorld().Scenes().LoadScene("InApp");
+    ShowLoadingPanelFor(
+        *this,
+        [](GameManager& gm) {
+            auto& prefs = gm.GetWorld().Prefs();
+            prefs.SetInt(keys::SelectedLevels, gm.CurrentLevelID);
+            gm.GetWorld().Scenes().LoadScene("InApp");
             prefs.SetInt(keys::InPlayMode, 1);
         },
         false);

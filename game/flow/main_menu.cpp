@@ -59,14 +59,11 @@ void MainMenu::ButtonClickSound() {
 void MainMenu::PlayLevel() {
     ButtonClickSound();
     ShowLargeBanner();
-    engine::Ref<MainMenu> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            MainMenu* me = self.Get();
-            if (!me) return;
+    ShowLoadingPanelFor(
+        *this,
+        [](MainMenu& me) {
             HideLargeBanner();
-            me->GetWorld().Scenes().LoadScene(me->sceneToLoad);
+            me.GetWorld().Scenes().LoadScene(me.sceneToLoad);
         },
         true);
 }
@@ -115,15 +112,12 @@ void MainMenu::RateUS() {
 void MainMenu::Setting() {
     ButtonClickSound();
     ShowLargeBanner();
-    engine::Ref<MainMenu> self(this);
-    ShowLoadingPanel(
-        GetWorld(),
-        [self] {
-            MainMenu* me = self.Get();
-            if (!me) return;
+    ShowLoadingPanelFor(
+        *this,
+        [](MainMenu& me) {
             HideLargeBanner();
-            SetShown(me->SettingPanel, true);
-            SetShown(me->MainMenuPanel, false);
+            SetShown(me.SettingPanel, true);
+            SetShown(me.MainMenuPanel, false);
         },
         false);
 }
