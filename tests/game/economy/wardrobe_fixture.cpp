@@ -10,12 +10,16 @@
 #include "platform/render/materials.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "support/scene_json.hpp"
 
 using nlohmann::json;
 
 namespace wardrobe_test {
 
 namespace {
+
+using testing_support::Comp;
+using testing_support::Obj;
 
 const char* const kAssets = R"({"assets": [
   {"kind": "texture", "name": "D0", "file": "textures/d0.png"},
@@ -35,18 +39,6 @@ const char* const kAssets = R"({"assets": [
   {"kind": "audioClip", "name": "Click", "length": 0.1}
 ]})";
 
-json Obj(const std::string& name, json components = json::array(), json children = json::array(),
-         bool active = true) {
-    json o = {{"name", name}, {"components", std::move(components)}};
-    if (!children.empty()) o["children"] = std::move(children);
-    if (!active) o["active"] = false;
-    return o;
-}
-json Comp(const std::string& type, json fields = json::object()) {
-    json c = {{"type", type}};
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    return c;
-}
 json Call(const std::string& method) {
     return {{"object", "/Wardrobe"}, {"component", "InAppPurchase"}, {"method", method}};
 }

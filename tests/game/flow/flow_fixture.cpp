@@ -9,12 +9,16 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/ui/button.hpp"
+#include "support/scene_json.hpp"
 
 using nlohmann::json;
 
 namespace flow_test {
 
 namespace {
+
+using testing_support::Comp;
+using testing_support::Obj;
 
 const char* const kAssets = R"({"assets": [
   {"kind": "gameData", "name": "Catalogue", "gameModes": [
@@ -33,18 +37,6 @@ const char* const kAssets = R"({"assets": [
 
 constexpr int kLevelsPerMode[] = {3, 2, 1};
 
-json Obj(const std::string& name, json components = json::array(), json children = json::array(),
-         bool active = true) {
-    json o = {{"name", name}, {"components", std::move(components)}};
-    if (!children.empty()) o["children"] = std::move(children);
-    if (!active) o["active"] = false;
-    return o;
-}
-json Comp(const std::string& type, json fields = json::object()) {
-    json c = {{"type", type}};
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    return c;
-}
 std::string LevelName(int m, int l) {
     // Appended piece by piece: g++ 12 warns (-Wrestrict, wrongly) about "M" + std::string&&.
     std::string name = "M";

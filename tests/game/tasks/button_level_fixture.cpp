@@ -9,12 +9,17 @@
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "support/scene_json.hpp"
 
 using nlohmann::json;
 
 namespace tasks_test {
 
 namespace {
+
+using testing_support::At;
+using testing_support::Comp;
+using testing_support::Obj;
 
 const char* const kAssets = R"({"assets": [
   {"kind": "animationController", "name": "Poses",
@@ -27,23 +32,6 @@ const char* const kAssets = R"({"assets": [
   {"kind": "timeline", "name": "Show", "duration": 5, "wrap": "none"}
 ]})";
 
-json Obj(const std::string& name, json components = json::array(), json children = json::array(),
-         bool active = true) {
-    json o = {{"name", name}, {"components", std::move(components)}};
-    if (!children.empty()) o["children"] = std::move(children);
-    if (!active) o["active"] = false;
-    return o;
-}
-json At(json object, std::vector<float> position, std::vector<float> rotation = {0, 0, 0}) {
-    object["transform"] = {{"position", position}, {"rotation", rotation}};
-    return object;
-}
-json Comp(const std::string& type, json fields = json::object(), bool enabled = true) {
-    json c = {{"type", type}};
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    if (!enabled) c["enabled"] = false;
-    return c;
-}
 json Poses() {
     return Comp("AnimationController", {{"controller", "Poses"}});
 }
