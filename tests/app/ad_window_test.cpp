@@ -20,6 +20,7 @@
 #include "platform/sdk/ad_display.hpp"
 #include "platform/sdk/ad_network.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "support/content_window.hpp"
 
 namespace {
 
@@ -36,21 +37,11 @@ glm::ivec3 PixelAt(const std::filesystem::path& file, glm::vec2 p) {
 }
 
 TEST(AdWindow, TheSandboxShowsItsBannersInterstitialAndRewardedVideo) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WorldOptions o;
-    o.logToStderr = false;
-    engine::World world(o);
-    world.MakeCurrent();
-    engine::UsePhysicsForPointerPicking(world);
-    const auto content = std::filesystem::path(HW_SOURCE_DIR) / "content";
-    ASSERT_TRUE(app::RegisterScenes(world, content));
-    app::WindowOptions wo;
-    wo.hidden = true;
-    wo.contentDir = content;
-    std::string error;
-    auto desktop = app::Desktop::Open(world, wo, &error);
-    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    testing_support::ContentWindow window;
+    ASSERT_TRUE(window.scenesRegistered);
+    if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+    engine::World& world = window.world;
+    std::unique_ptr<app::Desktop>& desktop = window.desktop;
     engine::AdNetworkSettings ads;
     ads.autoClose = false;  // in the window the player closes the ad
     world.Get<engine::AdNetwork>().Configure(ads);

@@ -27,6 +27,7 @@
 #include "platform/physics/pointer_picking.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/shape_renderer.hpp"
+#include "support/content_window.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -281,21 +282,11 @@ TEST_F(HouseTour, AnyMixOfTheLevelsBoolsSettlesInAPose) {
 // The rooms, the garden, the street, the shop and the family, drawn from the views the house
 // offers level designers.
 TEST(WindowHouse, TheRoomsAndTheFamilyDraw) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WorldOptions o;
-    o.logToStderr = false;
-    engine::World world(o);
-    world.MakeCurrent();
-    engine::UsePhysicsForPointerPicking(world);
-    const auto content = kSource / "content";
-    ASSERT_TRUE(app::RegisterScenes(world, content));
-    app::WindowOptions wo;
-    wo.hidden = true;
-    wo.contentDir = content;
-    std::string error;
-    auto desktop = app::Desktop::Open(world, wo, &error);
-    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    testing_support::ContentWindow window;
+    ASSERT_TRUE(window.scenesRegistered);
+    if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+    engine::World& world = window.world;
+    std::unique_ptr<app::Desktop>& desktop = window.desktop;
     ASSERT_TRUE(world.Scenes().LoadSceneNow("HouseTour"));
     for (int i = 0; i < 10; ++i)
         world.Step(1.0f / 60);

@@ -26,6 +26,7 @@
 #include "platform/ui/hold_button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_fixture.hpp"
+#include "support/content_window.hpp"
 
 namespace {
 
@@ -276,22 +277,13 @@ TEST_F(UiFocusTest, TheCloseButtonOfAFullScreenAdCanBeFocusedAndPressed) {
 // The main menu in the window: Enter shows the focus on Play with the outline around it, a click
 // elsewhere takes the outline away, and Enter twice presses Play, which leaves the menu.
 TEST(UiFocusWindow, EnterOutlinesPlayOnTheMainMenuAClickClearsItAndASecondEnterPressesIt) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WorldOptions o;
-    o.logToStderr = false;
-    engine::World world(o);
-    world.MakeCurrent();
-    const auto content = std::filesystem::path(HW_SOURCE_DIR) / "content";
-    ASSERT_TRUE(app::RegisterScenes(world, content));
-    app::WindowOptions wo;
-    wo.hidden = true;
-    wo.contentDir = content;
-    std::string error;
-    auto desktop = app::Desktop::Open(world, wo, &error);
-    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    testing_support::ContentWindow window{/*pointerPicking=*/false};
+    ASSERT_TRUE(window.scenesRegistered);
+    if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+    engine::World& world = window.world;
+    std::unique_ptr<app::Desktop>& desktop = window.desktop;
     std::ostringstream out;
-    ASSERT_TRUE(app::OpenFirstScene(world, content, "MainMenu", out)) << out.str();
+    ASSERT_TRUE(app::OpenFirstScene(world, window.content, "MainMenu", out)) << out.str();
 
     auto frame = [&] {
         ASSERT_TRUE(desktop->PumpEvents());

@@ -31,6 +31,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "support/content_window.hpp"
 
 namespace {
 
@@ -366,21 +367,11 @@ namespace {
 // The sandbox in the window: at rest, walking, and with the task button shown on the marker.
 // With HW_SCREENSHOT_DIR set the pictures are kept there for people to look at.
 TEST(WindowSandbox, TheSandboxDrawsAtRestWalkingAndWithTheTaskButton) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WorldOptions o;
-    o.logToStderr = false;
-    engine::World world(o);
-    world.MakeCurrent();
-    engine::UsePhysicsForPointerPicking(world);
-    const auto content = std::filesystem::path(HW_SOURCE_DIR) / "content";
-    ASSERT_TRUE(app::RegisterScenes(world, content));
-    app::WindowOptions wo;
-    wo.hidden = true;
-    wo.contentDir = content;
-    std::string error;
-    auto desktop = app::Desktop::Open(world, wo, &error);
-    if (!desktop) GTEST_SKIP() << "no display and no offscreen driver: " << error;
+    testing_support::ContentWindow window;
+    ASSERT_TRUE(window.scenesRegistered);
+    if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+    engine::World& world = window.world;
+    std::unique_ptr<app::Desktop>& desktop = window.desktop;
     ASSERT_TRUE(world.Scenes().LoadSceneNow("Sandbox"));
 
     const char* keep = std::getenv("HW_SCREENSHOT_DIR");
