@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_worker.hpp"
 #include "platform/content/scene_build.hpp"
 #include "platform/content/scene_cache.hpp"
@@ -87,7 +88,20 @@ bool AsyncSceneLoad::Advance(size_t budget) {
         }
     }
     build_->BuildSome(budget);
-    return build_->Done();
+    if (!build_->Done()) return false;
+    if (!checked_) {
+        checked_ = true;
+        LoadResult checks;
+        CheckAtLoad(world_, build_->Contents(), checks);
+        if (!checks.Ok()) {
+            for (const ContentError& e : checks.errors)
+                world_.GetLog().Error("{}", e.ToString());
+            failed_ = true;
+            build_->Discard();
+            build_.reset();
+        }
+    }
+    return true;
 }
 
 float AsyncSceneLoad::Progress() const {

@@ -9,13 +9,13 @@
 
 #include "platform/content/asset_registry.hpp"
 #include "platform/content/async_scene_load.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/scene_cache.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/world.hpp"
-#include "platform/nav/nav_mesh_check.hpp"
 
 namespace engine::content {
 
@@ -185,11 +185,13 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
     }
     std::sort(scenes.begin(), scenes.end());
     std::sort(others.begin(), others.end());
+    std::vector<ContentError> warnings;
     for (const fs::path& s : scenes) {
-        errors.Append(loader.CheckFile(s));
-        for (auto& f : loader.FilesRead())
+        SceneCheckResult result = CheckSceneFile(world, s, true);
+        errors.Append(result.errors);
+        warnings.insert(warnings.end(), result.warnings.begin(), result.warnings.end());
+        for (auto& f : result.filesRead)
             checked.insert(f);
-        errors.Append(CheckSceneNavMesh(world, s));
     }
     for (const fs::path& o : others) {
         const std::string label = o.lexically_normal().generic_string();
@@ -205,14 +207,19 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
 
     for (const ContentError& e : errors.All())
         report << e.ToString() << "\n";
+    for (const ContentError& w : warnings)
+        report << "warning: " << w.ToString() << "\n";
+    const std::string warned = warnings.empty() ? std::string()
+                                                : fmt::format(", {} warning{}", warnings.size(),
+                                                              warnings.size() == 1 ? "" : "s");
     if (errors.Empty())
         report << fmt::format(
             "content check: {} is clean ({} scenes, {} scene and template "
-            "files)\n",
-            contentDir.generic_string(), scenes.size(), checked.size());
+            "files{})\n",
+            contentDir.generic_string(), scenes.size(), checked.size(), warned);
     else
-        report << fmt::format("content check: {} error{} in {}\n", errors.Count(),
-                              errors.Count() == 1 ? "" : "s", contentDir.generic_string());
+        report << fmt::format("content check: {} error{} in {}{}\n", errors.Count(),
+                              errors.Count() == 1 ? "" : "s", contentDir.generic_string(), warned);
     return static_cast<int>(errors.Count());
 }
 
