@@ -67,6 +67,7 @@ class CheckedScene {
     World& GetWorld() const { return world_; }
     const std::string& File() const { return built_.file; }
     const std::vector<SceneObject*>& Roots() const { return built_.roots; }
+    const std::vector<SceneObject*>& TemplateRoots() const { return built_.templates; }
 
     // The object at a path as content writes it ("/Levels/Picnic/Start", or "/[Templates]/Coin"
     // for a template of the scene or a shared one); null when there is none.
