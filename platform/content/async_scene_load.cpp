@@ -55,9 +55,14 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 }
 
 void AsyncSceneLoad::Fail(const std::string& error) {
-    world_.GetLog().Error("{}", error);
+    Report(error);
     failed_ = true;
     build_.reset();
+}
+
+void AsyncSceneLoad::Report(const std::string& error) {
+    world_.GetLog().Error("{}", error);
+    world_.Scenes().NoteLoadError(error);
 }
 
 // The worker's scene, once it is done; it goes into the cache.
@@ -81,7 +86,7 @@ bool AsyncSceneLoad::Advance(size_t budget) {
         build_->Check(errors, true);
         if (!errors.Empty()) {
             for (const ContentError& e : errors.All())
-                world_.GetLog().Error("{}", e.ToString());
+                Report(e.ToString());
             failed_ = true;
             build_.reset();
             return true;
@@ -95,7 +100,7 @@ bool AsyncSceneLoad::Advance(size_t budget) {
         CheckAtLoad(world_, build_->Contents(), checks);
         if (!checks.Ok()) {
             for (const ContentError& e : checks.errors)
-                world_.GetLog().Error("{}", e.ToString());
+                Report(e.ToString());
             failed_ = true;
             build_->Discard();
             build_.reset();

@@ -67,6 +67,8 @@ class AsyncSceneLoad : public SceneLoad {
     };
     bool TakeResult();
     void Fail(const std::string& error);
+    // Logs an error of the load and notes it with the scene manager.
+    void Report(const std::string& error);
 
     World& world_;
     std::filesystem::path file_;

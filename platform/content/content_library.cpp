@@ -135,13 +135,17 @@ std::vector<ContentError> RegisterContentScenes(World& world, const fs::path& co
         const fs::path file = SceneFile(contentDir, name);
         const fs::path scenes = contentDir / "scenes";
         auto build = [file, scenes](World& w) {
+            auto fail = [&w](const std::string& line) {
+                w.GetLog().Error("{}", line);
+                w.Scenes().NoteLoadError(line);
+            };
             if (std::string why = SceneFileProblem(scenes, file); !why.empty()) {
-                w.GetLog().Error("{}: {}", file.lexically_normal().generic_string(), why);
+                fail(file.lexically_normal().generic_string() + ": " + why);
                 return false;
             }
             LoadResult r = LoadCachedScene(w, file);
             for (const ContentError& e : r.errors)
-                w.GetLog().Error("{}", e.ToString());
+                fail(e.ToString());
             return r.Ok();
         };
         auto staged = [file, scenes](World& w) -> std::unique_ptr<SceneLoad> {

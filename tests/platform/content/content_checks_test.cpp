@@ -76,6 +76,12 @@ constexpr const char* kGood = R"({"objects": [
                                          "fields": {"brightness": 7, "plug": "/Room/Wall"}}]},
         {"name": "Wall"}]}]})";
 
+bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
 class ContentChecks : public ContentTest {
   protected:
     ContentChecks() {
@@ -114,12 +120,15 @@ TEST_F(ContentChecks, ErrorsStopTheLoadAtTheirFileAndPlaceAndNothingRuns) {
           std::string("object /Fridge, component Appliance, field socket: the socket is a "
                       "stand-in")})
         EXPECT_TRUE(log.Contains(LogLevel::Error, expected)) << expected;
+    EXPECT_FALSE(world.Scenes().ActiveSceneLoaded());
+    EXPECT_TRUE(HasLine(world.Scenes().LoadErrors(), "a fuse belongs in the board"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "a lamp this bright blinds the player"));
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "seven is unlucky")) << "not at a load";
 
     // A clean scene loads and runs; its warnings would only be logged.
     EXPECT_TRUE(world.Scenes().LoadSceneNow("Good"));
     EXPECT_EQ(CheckedLamp::created, 1);
+    EXPECT_TRUE(world.Scenes().LoadErrors().empty());
 }
 
 TEST_F(ContentChecks, AStagedLoadWithErrorsDoesNotLoad) {
@@ -130,6 +139,10 @@ TEST_F(ContentChecks, AStagedLoadWithErrorsDoesNotLoad) {
     ASSERT_TRUE(StepUntil([&] { return op->isDone; }, 5.0));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "a lamp needs a plug"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 'Bad' did not load"));
+    // Kept for whoever tells the player (the terminal), with the synchronous load's below.
+    EXPECT_FALSE(world.Scenes().ActiveSceneLoaded());
+    EXPECT_EQ(world.Scenes().LoadErrorCount(), 5u);
+    EXPECT_TRUE(HasLine(world.Scenes().LoadErrors(), "field plug: a lamp needs a plug"));
     EXPECT_EQ(world.FindByPath("/Fridge"), nullptr);
     EXPECT_EQ(CheckedLamp::created, 1) << "only Good's lamp ever ran";
 }
