@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/content/field_schema.hpp"
 #include "platform/content/scene_reader.hpp"
 #include "platform/content/templates.hpp"
 #include "platform/core/scene_object.hpp"
@@ -291,6 +292,41 @@ void Check::ErrorAt(const SceneObject& object, std::string message) {
 
 void Check::WarningAt(const SceneObject& object, std::string message) {
     warnings_.push_back(At(object, std::move(message)));
+}
+
+// --- events ------------------------------------------------------------------------------------
+
+namespace {
+
+void CollectCalls(const ValueSchema& schema, void* value, std::vector<const EventCall*>& out) {
+    switch (schema.kind) {
+        case FieldKind::Event:
+            for (const EventCall& call : static_cast<Event*>(value)->calls)
+                out.push_back(&call);
+            break;
+        case FieldKind::Record:
+            for (const FieldSchema& f : schema.fields)
+                CollectCalls(f.type(), f.address(value), out);
+            break;
+        case FieldKind::Array:
+            if (schema.at)
+                for (size_t i = 0; i < schema.count(value); ++i)
+                    CollectCalls(schema.element(), schema.at(value, i), out);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::vector<const EventCall*> AuthoredCalls(const Component& component) {
+    std::vector<const EventCall*> out;
+    const TypeInfo& type = component.Type();
+    if (!type.schema || !type.record) return out;
+    // Only read: the record accessor takes the component as it is stored.
+    CollectCalls(type.schema(), type.record(const_cast<Component&>(component)), out);
+    return out;
 }
 
 // --- running -----------------------------------------------------------------------------------

@@ -43,6 +43,7 @@
 #include "platform/content/content_error.hpp"
 #include "platform/content/scene_build.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/type_registry.hpp"
 
 namespace engine {
@@ -157,6 +158,10 @@ class Check {
     std::vector<ContentError>& errors_;
     std::vector<ContentError>& warnings_;
 };
+
+// The authored calls of every event field of a component (a button's clicks, a held button's
+// release, a timeline's events), nested records and arrays included.
+std::vector<const EventCall*> AuthoredCalls(const Component& component);
 
 struct CheckFindings {
     std::vector<ContentError> errors;
