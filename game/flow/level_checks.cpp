@@ -200,10 +200,7 @@ bool TakesLevelOn(const SceneObject& tree) {
 const SceneObject& LevelTree(const CheckedScene& scene, const SceneObject& object) {
     if (const auto level = LevelOf(scene, object))
         if (const SceneObject* data = level->record->levelsData.Get()) return *data;
-    const SceneObject* top = &object;
-    while (top->Parent() && scene.Find(scene.PathOf(*top->Parent())) == top->Parent())
-        top = top->Parent();
-    return *top;
+    return scene.TopOf(object);
 }
 
 // Under the full check, every marker that the player is sent to (an object tagged "Marker", as

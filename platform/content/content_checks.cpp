@@ -164,6 +164,15 @@ std::string CheckedScene::PathOf(const SceneObject& object) const {
     return object.Path();
 }
 
+const SceneObject& CheckedScene::TopOf(const SceneObject& object) const {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        const auto it = objectIndex_.find(o);
+        if (it == objectIndex_.end() || !built_.scene) return object;
+        if (built_.scene->objects[it->second].parent == ParsedScene::kNone) return *o;
+    }
+    return object;
+}
+
 bool CheckedScene::ActiveWith(const SceneObject& object, const SceneObject* switchedOn) const {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         if (o != switchedOn && !o->ActiveSelf()) return false;

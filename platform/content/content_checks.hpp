@@ -75,6 +75,9 @@ class CheckedScene {
     SceneObject* Find(std::string_view path) const;
     // The object's path as content writes it.
     std::string PathOf(const SceneObject& object) const;
+    // The scene's root (or template) that the object lies in; the object itself for one the
+    // scene did not build.
+    const SceneObject& TopOf(const SceneObject& object) const;
     // Every component of type T (or one derived from it) on the scene's objects, inactive ones
     // included, templates left out, in build order.
     template <class T>
