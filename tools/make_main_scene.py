@@ -162,10 +162,12 @@ def end_panels():
         button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"), size=(340, 110)),
         home((200, -340)),
     ])
-    # The pause panel shows the level's instruction beside the banner.
+    # The pause panel shows the level's instruction beside the banner, and offers the settings
+    # as the HUD does (they close back to this panel).
     pause = end_panel("Pause", "Paused", WHITE, "", None, [
-        button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
-        home((200, -340)),
+        button("Resume", (-400, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
+        button("Settings", (0, -340), "Settings", BLUE, gm_call("Setting"), size=(340, 110)),
+        home((400, -340)),
     ])
     pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
     return [win, unlock, complete, loose, pause]

@@ -10,6 +10,7 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/watch_video.hpp"
 #include "game/economy/score_manager.hpp"
+#include "game/flow/game_clock.hpp"
 #include "game/flow/player_data.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -107,7 +108,7 @@ void InAppPurchase::OnStart() {
     engine::World& world = GetWorld();
     auto& prefs = world.Prefs();
     // The first manager of every scene runs it at normal speed.
-    world.GetTime().timeScale = 1.0f;
+    world.Get<GameClock>().StartScene();
 
     TotalCoins = prefs.GetInt(keys::TotalCoins, 0);
     ShowWornAccessories();
