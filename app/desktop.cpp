@@ -387,7 +387,9 @@ bool Desktop::PumpEvents() {
                         input.SetButton("Sprint", down, kPadSource);
                         break;
                     case SDL_CONTROLLER_BUTTON_START:
+                        // Start is the gamepad's Escape: it pauses, and resumes on the pause panel.
                         input.SetKey(engine::Key::Escape, down);
+                        if (down) game::PressEscape();
                         break;
                     default:
                         break;
