@@ -89,6 +89,32 @@ TEST_F(EscapeTest, EveryWayIntoThePausePanelOpensItAndEscapeResumes) {
     }
 }
 
+TEST_F(EscapeTest, APauseOverTheInstructionOrAPopupGoesBackToItAndItsButton) {
+    world.Prefs().SetInt("SelectedMode", 0);
+    world.Prefs().SetInt("SelectedLevels", 0);
+    Open("MainScene");
+    const std::string ok = "/Canvas/Instruction/Ok";
+    ASSERT_TRUE(TappableWithin(ok, 20.0));
+    EXPECT_TRUE(game::PressEscape());
+    ASSERT_TRUE(TappableWithin(kResume, 4.0));
+    EXPECT_FALSE(Tappable(ok)) << "under the pause panel";
+    EXPECT_TRUE(game::PressEscape());
+    EXPECT_TRUE(Tappable(ok));
+    EXPECT_FALSE(Shown("/Canvas/Hud")) << "play has not begun: no HUD yet";
+    EXPECT_EQ(Scale(), 1.0f);
+    Tap(ok);
+
+    Gm().ShowVideoNotAvailable();
+    const std::string popupOk = "/Canvas/Popup/OkButton";
+    ASSERT_TRUE(Tappable(popupOk));
+    EXPECT_TRUE(game::PressEscape());
+    ASSERT_TRUE(TappableWithin(kResume, 4.0));
+    EXPECT_TRUE(game::PressEscape());
+    EXPECT_TRUE(Tappable(popupOk));
+    Tap(popupOk);
+    EXPECT_TRUE(Tappable(kPauseButton));
+}
+
 TEST_F(EscapeTest, TheSettingsOpenFromTheHudAndFromThePausePanelAndEscapeClosesThemBack) {
     Play();
     // From the HUD: behind the loading panel, in play; Escape goes back to play.
