@@ -613,12 +613,12 @@ void GameManager::SettingOff() {
     ButtonClick();
     SetActive(MainCanvas, true);
     SetActive(settingCan, false);
-    // Opened from the pause panel: back to it, still paused, with its banner. GuiOn would
-    // release the pause behind the panel.
-    if (Paused()) return;
+    // Opened from the pause panel: back to it, still paused (GuiOn would release the pause
+    // behind it). A level that ended while the panel was up: back to its end panel, without the
+    // HUD. Both keep the large banner they show.
+    if (Paused() || LevelEnded()) return;
     if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
-    // A level that ended while the panel was up shows its end panel without the HUD.
-    if (!LevelEnded()) GuiOn();
+    GuiOn();
 }
 
 void GameManager::ShowNotEnoughCoins() {

@@ -46,6 +46,10 @@ class EscapeTest : public ChainTest {
     }
     float Scale() { return world.GetTime().timeScale; }
     bool PanelShown() { return game::AdLoad::Instance && game::AdLoad::Instance->IsShown(); }
+    bool LargeBannerUp() {
+        auto* ads = game::AdManager::Instance.Get();
+        return ads && ads->largeBanner && ads->largeBanner->IsDisplayed();
+    }
     // Closes the full-screen ad that a level's end may open, as soon as it can be closed.
     void CloseFullScreenAd() {
         auto& display = world.Get<engine::AdDisplay>();
@@ -200,7 +204,9 @@ TEST_F(EscapeTest, OnTheEndPanelsEscapeDoesNothingAndTheirButtonsStayTappable) {
                 << way << ": " << engine::ui::CanClickByPath(world, way).reason;
         if (Shown("/SettingsCanvas")) {
             EXPECT_TRUE(game::PressEscape());
+            EXPECT_TRUE(Shown("/Canvas/Loose"));
             EXPECT_FALSE(Shown("/Canvas/Hud")) << "no HUD over the failure panel";
+            EXPECT_TRUE(LargeBannerUp()) << "the failure panel's banner";
             EXPECT_EQ(Scale(), 0.0f);
         }
         EXPECT_FALSE(game::PressEscape());
