@@ -10,7 +10,7 @@ ENGINE_REGISTER_COMPONENT(ButtonListToggleAnimator);
 void ButtonListToggleAnimator::OnEnable() {
     for (auto& entry : buttonObjects) {
         if (engine::SceneObject* button = entry.Get()) {
-            Button& record = buttons_[button->Id()];
+            ListedButton& record = buttons_[button->Id()];
             if (record.pop.IsActive()) {
                 // Mid-pop: its scale is no resting scale; the one recorded before stays.
                 record.pop.Kill();

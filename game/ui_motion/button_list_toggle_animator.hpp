@@ -52,12 +52,12 @@ class ButtonListToggleAnimator : public engine::Component {
             return a.slot == b.slot && a.generation == b.generation;
         }
     };
-    struct Button {
+    struct ListedButton {
         glm::vec3 restingScale{1.0f};
         engine::Sequence pop;  // the running pop, if any
     };
     // Each button's resting local scale and pop, by the button's identity.
-    std::unordered_map<engine::ObjectTable::Id, Button, IdHash, IdEqual> buttons_;
+    std::unordered_map<engine::ObjectTable::Id, ListedButton, IdHash, IdEqual> buttons_;
 };
 
 }  // namespace game
