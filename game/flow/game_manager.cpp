@@ -100,6 +100,9 @@ void GameManager::OnStart() {
     GetWorld().Get<GameClock>().StartScene();
     if (!levelChosen_) return;
     levels& level = *Current();
+    if (engine::Text* tag = ModeLevelText.Get())
+        tag->SetText("Mode " + std::to_string(CurrentModeID + 1) + " · Level " +
+                     std::to_string(CurrentLevelID + 1));
     SetActive(TrackPad, false);
     LevelPlayerSelection();
     SetMapShown(false);
