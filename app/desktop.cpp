@@ -20,7 +20,7 @@
 #include "app/install_paths.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "app/ui_focus.hpp"
-#include "game/sandbox/sandbox_pause.hpp"
+#include "game/flow/escape_key.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -271,7 +271,7 @@ bool Desktop::PumpEvents() {
                 if (auto key = KeyOf(e.key.keysym.scancode))
                     input.SetKey(*key, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-                    game::OpenPausePanel();
+                    game::PressEscape();
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -387,7 +387,9 @@ bool Desktop::PumpEvents() {
                         input.SetButton("Sprint", down, kPadSource);
                         break;
                     case SDL_CONTROLLER_BUTTON_START:
+                        // Start is the gamepad's Escape: it pauses, and resumes on the pause panel.
                         input.SetKey(engine::Key::Escape, down);
+                        if (down) game::PressEscape();
                         break;
                     default:
                         break;

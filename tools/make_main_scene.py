@@ -173,11 +173,13 @@ def end_panels():
                        size=(340, 110))),
         home((200, -340)),
     ])
-    # The pause panel shows the level's instruction beside the banner.
+    # The pause panel shows the level's instruction beside the banner, and offers the settings
+    # as the HUD does (they close back to this panel).
     pause = end_panel("Pause", "Paused", WHITE, "", None, [
-        default(button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"),
+        default(button("Resume", (-400, -340), "Resume", GREEN, gm_call("Resume"),
                        size=(340, 110))),
-        home((200, -340)),
+        button("Settings", (0, -340), "Settings", BLUE, gm_call("Setting"), size=(340, 110)),
+        home((400, -340)),
     ])
     pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
     return [win, unlock, complete, loose, pause]
@@ -248,26 +250,29 @@ def main_canvas():
 
 
 def settings_canvas():
-    """Shown instead of the main canvas by the HUD's settings button."""
+    """Shown instead of the main canvas by the HUD's and the pause panel's settings buttons. The
+    large banner comes with it in the middle of the screen, so, like the end panels, it keeps the
+    middle free: the title above the banner, the sound switch left of it, the music slider right
+    of it and the back button below it."""
     c = "/SettingsCanvas/Panel"
     box = panel("Panel", [
-        text("Title", (0, 250), (1000, 120), "Settings", 90),
-        text("SoundLabel", (-200, 90), (400, 90), "Sound", 56),
-        ui("SoundToggle", pos=(200, 90), size=(110, 110),
+        text("Title", (0, 350), (1600, 90), "Settings", 80),
+        text("SoundLabel", (-600, 110), (400, 90), "Sound", 56),
+        ui("SoundToggle", pos=(-600, -20), size=(110, 110),
            comps=[image([0.25, 0.25, 0.3, 1]),
                   {"type": "Toggle", "fields": {"isOn": True, "graphic": f"{c}/SoundToggle/Check"}}],
            children=[ui("Check", FULL, size=(-30, -30), comps=[image(GREEN, raycastTarget=False)])]),
-        text("MusicLabel", (-200, -50), (400, 90), "Music", 56),
-        ui("MusicSlider", pos=(200, -50), size=(420, 50),
+        text("MusicLabel", (600, 110), (400, 90), "Music", 56),
+        ui("MusicSlider", pos=(600, -20), size=(420, 50),
            comps=[image([0.25, 0.25, 0.3, 1]),
                   {"type": "Slider", "fields": {"value": 1, "fillRect": f"{c}/MusicSlider/Fill",
                                                 "handleRect": f"{c}/MusicSlider/Handle"}}],
            children=[ui("Fill", FULL, size=(0, 0), comps=[image(BLUE, raycastTarget=False)]),
                      ui("Handle", [[1, 0.5], [1, 0.5]], size=(50, 80),
                         comps=[image(WHITE, raycastTarget=False)])]),
-        default(button("CloseButton", (0, -240), "Back", BLUE, gm_call("SettingOff"),
+        default(button("CloseButton", (0, -340), "Back", BLUE, gm_call("SettingOff"),
                        size=(320, 110))),
-    ], active=True)
+    ], size=(1760, 900), active=True)
     box["components"].append(
         {"type": "SettingMusic", "fields": {"SoundCheck": f"{c}/SoundToggle",
                                             "VolumeSlider": f"{c}/MusicSlider",
