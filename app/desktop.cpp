@@ -18,6 +18,7 @@
 #include "app/error_panel.hpp"
 #include "app/gl_scene_renderer.hpp"
 #include "app/install_paths.hpp"
+#include "app/leak_check.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "app/ui_focus.hpp"
 #include "game/flow/escape_key.hpp"
@@ -155,6 +156,7 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     std::string fontError;
     const auto font =
         options.font.empty() ? FindFont(ExecutablePath(), fontError) : std::optional(options.font);
+    CheckLeaksBeforeGraphicsDriver();  // the graphics driver leaves allocations behind
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     if (!font) {
