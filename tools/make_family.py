@@ -549,8 +549,8 @@ def face(p):
     # The lips with the dark line between them; TalkingMouth opens the two together by
     # stretching the mouth's height while the character speaks in the dialogue box.
     out.append(part("Mouth", "Box", [0.075, 0.016, 0.012], "Lips", [0, cy - hy * 0.22, front - 0.02],
-                    children=[part("Inside", "Box", [0.058, 0.006, 0.012], "MouthInside",
-                                   [0, 0, 0.002])]))
+                    children=[part("Inside", "Box", [0.056, 0.007, 0.012], "MouthInside",
+                                   [0, 0, 0.005])]))
     return out
 
 

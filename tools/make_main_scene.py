@@ -214,8 +214,13 @@ def item_panel():
         buy = button("Buy", (0, -136), "Buy", GREEN, [], size=(220, 84), font=42,
                      anchor=[[0.5, 0], [0.5, 0]])
         buy["components"][0]["fields"]["pivot"] = [0.5, 1]
-        tick = ui("Tick", [[1, 1], [1, 1]], (0.5, 0.5), (-10, -10), (84, 84),
-                  [image(WHITE, sprite="Tick", raycastTarget=False)], active=False)
+        # The owned mark: a tick on the picture, and "Owned" where the Buy button was.
+        tick = ui("Tick", FULL, size=(0, 0), comps=[image(CLEAR, raycastTarget=False)],
+                  active=False, children=[
+            ui("Mark", [[1, 1], [1, 1]], (0.5, 0.5), (-10, -10), (84, 84),
+               [image(WHITE, sprite="Tick", raycastTarget=False)]),
+            ui("Owned", [[0.5, 0], [0.5, 0]], (0.5, 1), (0, -136), (220, 84),
+               comps=[text_comp("Owned", 42, GREEN)])])
         slots.append(ui(f"Item{i}", pos=((i - 1) * 360, 110), size=(200, 200),
                         comps=[image(WHITE, raycastTarget=False)],
                         children=[price, buy, tick], active=False))
@@ -244,12 +249,10 @@ def dialogue_box():
     def chat_call(method):
         return [call(DIALOGUE, "ChatBox", method)]
 
-    frame = ui("Portrait", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (252, 252),
-               comps=[image(GOLD, raycastTarget=False)], children=[
-                   ui("Back", CENTER, size=(236, 236),
-                      comps=[image([0.95, 0.92, 0.86, 1], raycastTarget=False)]),
-                   ui("Photo", CENTER, size=(224, 224),
-                      comps=[image(WHITE, raycastTarget=False, preserveAspect=True)])])
+    # The portraits are round pictures with their own rim.
+    frame = ui("Portrait", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (252, 252), children=[
+        ui("Photo", FULL, size=(0, 0),
+           comps=[image(WHITE, raycastTarget=False, preserveAspect=True)])])
     name = ui("Name", TOP_LEFT, (0, 1), (300, -18), (600, 64),
               comps=[text_comp("", 46, GOLD, align="MiddleLeft")])
     # The line fills the box right of the portrait and left of the buttons' column.
@@ -264,7 +267,7 @@ def dialogue_box():
     close["components"][0]["fields"]["pivot"] = [1, 0]
     close["active"] = False
     return ui("Dialog", BOTTOM, (0.5, 0), (0, 40), (1400, 300),
-              comps=[image([0.1, 0.12, 0.2, 0.94])],
+              comps=[image([0.1, 0.12, 0.2, 1])],
               children=[frame, name, line, next_button, close], active=False)
 
 
