@@ -264,7 +264,7 @@ void TaskMasterPro::HandleEndTask() {
 
 void TaskMasterPro::ControlsBackInstead(const char* missing) {
     GetWorld().GetLog().Warning(
-        "[TaskMasterPro] {}: there is no {}; walking control comes back instead.", Object().Path(),
+        "[TaskMasterPro] {}: {} is missing; walking control comes back instead.", Object().Path(),
         missing);
     if (GameManager* gm = Manager()) gm->CharacterControls();
 }

@@ -15,7 +15,9 @@
 // Decided here: a checkpoint with `useButton` shows its start button while it waits (from its
 // activation) and hides it when its task starts, so a button that would do nothing never stays on
 // screen; deactivating a waiting checkpoint hides its button too. The trigger takes any collider
-// tagged "Player" (the driven car is one), as a waypoint does.
+// tagged "Player" (the driven car is one), as a waypoint does. An end action handed to what the
+// level lacks (its LevelButtons, the scene's dialogue box) is named in a warning and gives walking
+// control back instead.
 //
 // Lifecycle: a component on the checkpoint's object, next to its trigger collider; usually
 // inactive until the previous step activates it. It runs at most once (`taskStarted`), and with
