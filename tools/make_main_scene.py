@@ -236,11 +236,14 @@ def item_panel():
         slots.append(ui(f"Item{i}", pos=((i - 1) * 360, 110), size=(200, 200),
                         comps=[image(WHITE, raycastTarget=False)],
                         children=[price, buy, tick], active=False))
-    free = button("Free", (-220, -300), "Get all free", ORANGE, [], size=(400, 110), font=44,
-                  children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (14, 0), (70, 70),
-                                     [image(WHITE, sprite="Video", raycastTarget=False)])])
+    free = video_offer(button("Free", (-220, -300), "Get all free", ORANGE, [], size=(400, 110),
+                              font=44,
+                              children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (14, 0),
+                                                 (70, 70), [image(WHITE, sprite="Video",
+                                                                  raycastTarget=False)])]))
     free["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [36, 0]
-    done = button("Done", (-220, -300), "Start", GREEN, gm_call("StartOk"), size=(400, 110))
+    done = default(button("Done", (-220, -300), "Start", GREEN, gm_call("StartOk"),
+                          size=(400, 110)))
     done["active"] = False
     leave = button("Home", (250, -300), "Home", BLUE, gm_call("Home"), size=(300, 110),
                    children_first=[ui("Icon", [[0, 0.5], [0, 0.5]], (0, 0.5), (14, 0), (70, 70),
@@ -270,12 +273,12 @@ def dialogue_box():
     # The line fills the box right of the portrait and left of the buttons' column.
     line = ui("Line", FULL, (0, 1), (300, -92), (-590, -112),
               comps=[text_comp("", 44, align="UpperLeft")])
-    next_button = button("Next", (-24, 20), "Next", GREEN, chat_call("LevelStatements"),
-                         size=(240, 90), font=44, anchor=BOTTOM_RIGHT)
+    next_button = default(button("Next", (-24, 20), "Next", GREEN, chat_call("LevelStatements"),
+                                 size=(240, 90), font=44, anchor=BOTTOM_RIGHT))
     next_button["components"][0]["fields"]["pivot"] = [1, 0]
     next_button["active"] = False
-    close = button("Close", (-24, 20), "Close", BLUE, chat_call("BoxOff"), size=(240, 90),
-                   font=44, anchor=BOTTOM_RIGHT)
+    close = default(button("Close", (-24, 20), "Close", BLUE, chat_call("BoxOff"),
+                           size=(240, 90), font=44, anchor=BOTTOM_RIGHT))
     close["components"][0]["fields"]["pivot"] = [1, 0]
     close["active"] = False
     return ui("Dialog", BOTTOM, (0.5, 0), (0, 40), (1400, 300),
@@ -286,8 +289,8 @@ def dialogue_box():
 def checkpoint_button():
     """The start button that a TaskMasterPro checkpoint with `useButton` shows while it waits
     (its `buttonText` goes on the label, its `buttonIcon` on the picture)."""
-    start = button("StartTask", (0, 80), "Start", GREEN, [], size=(460, 130), font=50,
-                   anchor=BOTTOM)
+    start = default(button("StartTask", (0, 80), "Start", GREEN, [], size=(460, 130), font=50,
+                           anchor=BOTTOM))
     start["components"][0]["fields"]["pivot"] = [0.5, 0]
     start["active"] = False
     return start
