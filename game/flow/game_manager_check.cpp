@@ -5,8 +5,8 @@
 // Errors: a catalogue count above its mode's list (the level asked for could not start), a mode
 // listed twice, a count below 1, more modes than progress is saved for, a record without its
 // data object, a data object without its LevelManager, LevelButtons or ItemRequirments, a level
-// without its player character, a level that starts in a stand-in (the dialogue box, the item
-// panel); under the full check, a start off the walkable floor. Warnings: a list longer than its
+// without its player character, a level that opens with the dialogue box where RF names none;
+// under the full check, a start off the walkable floor. Warnings: a list longer than its
 // count (the levels past it are never offered), mode names that disagree, no catalogue, a rated
 // level in a scene without the rating prompt, a record without a start pose.
 #include <map>
@@ -109,17 +109,7 @@ void CheckOpening(const GameManager& gm, const SceneObject& data, const std::str
             check.Error(field, fmt::format("the level {} starts with the dialogue box, and RF "
                                            "names no object with a ChatBox",
                                            check.Scene().PathOf(data)));
-        else if (engine::content::IsStandIn<ChatBox>())
-            check.Error(field, fmt::format("the level {} starts with the dialogue box, and "
-                                           "ChatBox is a stand-in that plays no dialogue yet: "
-                                           "the level would stop there",
-                                           check.Scene().PathOf(data)));
     }
-    const auto* items = data.GetComponent<ItemRequirments>();
-    if (items && items->IsItemRequired && engine::content::IsStandIn<ItemRequirments>())
-        check.ErrorAt(*items, "IsItemRequired",
-                      "the level requires items, and ItemRequirments is a stand-in that fills "
-                      "no item panel yet: play could never start");
 }
 
 // Under the full check: the start pose on the walkable floor.

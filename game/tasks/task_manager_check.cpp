@@ -2,7 +2,7 @@
 //
 // Errors: a point the player can never set off (no trigger collider, a switched-off or sizeless
 // one), a task that never ends (an end action that gives walking control to no one, an otherModel
-// task whose sub-task has no end), an end in a dialogue with no dialogue box or a stand-in one, a
+// task whose sub-task has no end), an end in a dialogue in a scene without the dialogue box, a
 // NextPoint with no task point to walk into after an end that leaves the player walking, a
 // negative or absurd wait; under the full check, a point that cannot be walked into from the
 // level's start, and one whose trigger reaches through a wall. Warnings: an objectonly task that
@@ -70,10 +70,6 @@ void CheckEnd(const TaskManager& point, Check& check) {
         const char* field = point.Mtask == Kind::chat ? "Mtask" : "endt";
         if (check.Scene().All<ChatBox>().empty())
             check.Error(field, "the task ends in a dialogue, and the scene has no ChatBox");
-        else if (engine::content::IsStandIn<ChatBox>())
-            check.Error(field,
-                        "the task ends in a dialogue, and ChatBox is a stand-in that plays no "
-                        "dialogue yet: the level would stop here");
     }
     // After control comes back the player looks for the next place to go.
     const bool walksOn = !HandsOver(point) && point.endt == End::control;

@@ -148,14 +148,13 @@ const std::vector<Fault>& Faults() {
          [](json& s, json&) { Manager(s)["gameModes"][1]["levels"][0]["levelRated"] = "Rated"; },
          S::Warning, "asks for a rating, and the scene has no rating prompt",
          "gameModes[1].levels[0].levelRated"},
-        {"OpensWithAStandInDialogue",
-         [](json& s, json&) { Fields(Level(s, "Tea"), "LevelManager")["TypeofControl"] = "chat"; },
-         S::Error, "ChatBox is a stand-in", "gameModes[1].levels[0].levelsData"},
-        {"RequiresItemsOfAStandIn",
+        {"OpensWithADialogueNoOneHolds",
          [](json& s, json&) {
-             Level(s, "Tea")["components"][2]["fields"] = {{"IsItemRequired", true}};
+             Fields(Level(s, "Tea"), "LevelManager")["TypeofControl"] = "chat";
+             Manager(s).erase("RF");
          },
-         S::Error, "ItemRequirments is a stand-in", "IsItemRequired"},
+         S::Error, "starts with the dialogue box, and RF names no object with a ChatBox",
+         "gameModes[1].levels[0].levelsData"},
         {"StartsOffTheFloor",
          [](json& s, json&) {
              Child(Level(s, "Tea"), "Start")["transform"] = {{"position", {100, 0, 100}}};
@@ -201,8 +200,12 @@ const std::vector<Fault>& Faults() {
          S::Error, "the task ends with none, and nothing in the level takes it on", "endt"},
         {"PointWithNoTaskAndNoEnd", [](json& s, json&) { PointTask(s)["endt"] = "none"; }, S::Error,
          "a task point with no task (Mtask none) and no end", "Mtask"},
-        {"ChatEndToAStandIn", [](json& s, json&) { PointTask(s)["endt"] = "chat"; }, S::Error,
-         "ChatBox is a stand-in", "endt"},
+        {"ChatEndWithoutADialogueBox",
+         [](json& s, json&) {
+             PointTask(s)["endt"] = "chat";
+             s["objects"][4]["components"].erase(0);
+         },
+         S::Error, "the task ends in a dialogue, and the scene has no ChatBox", "endt"},
         {"NextPointWithoutATask",
          [](json& s, json&) {
              PointTask(s)["endt"] = "control";
