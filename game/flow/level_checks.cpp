@@ -140,20 +140,31 @@ void CheckWait(Check& check, std::string_view field, float seconds) {
 
 namespace {
 
-// Whether the object itself carries a task that the player sets off by walking in (the kinds not
-// built yet are skipped).
-bool IsWalkInTask(const SceneObject& object) {
+// The task on the object that the player sets off by walking in, if any (the kinds not built
+// yet are skipped).
+const engine::Component* WalkInTask(const SceneObject& object) {
     static const char* const kTypes[] = {"TaskManager", "TaskMasterPro", "Checkpoint"};
     for (const auto& c : object.Components())
         for (const char* name : kTypes)
             if (const engine::TypeInfo* t = engine::TypeRegistry::Instance().Find(name);
                 t && t->isInstance && t->isInstance(*c))
-                return true;
-    return false;
+                return c.get();
+    return nullptr;
 }
 
+// The markers that no point holds, and the points of the kinds that have no check of their own
+// walked to (a task point's own check does that).
 void CheckMarkers(Check& check, const SceneObject& o, bool inPoint) {
-    inPoint = inPoint || IsWalkInTask(o);
+    const engine::Component* task = WalkInTask(o);
+    if (task && !dynamic_cast<const TaskManager*>(task)) {
+        for (const engine::Collider* c : o.GetComponents<engine::Collider>())
+            if (c->isTrigger && c->Enabled()) {
+                const engine::OrientedBox box = c->WorldBox();
+                CheckReachable(check, task, o, &box);
+                break;
+            }
+    }
+    inPoint = inPoint || task;
     if (!inPoint && o.Tag() == "Marker") CheckReachable(check, nullptr, o, nullptr);
     for (const auto& child : o.Children())
         CheckMarkers(check, *child, inPoint);
@@ -162,7 +173,7 @@ void CheckMarkers(Check& check, const SceneObject& o, bool inPoint) {
 }  // namespace
 
 bool HoldsWalkInTask(const SceneObject& object) {
-    if (IsWalkInTask(object)) return true;
+    if (WalkInTask(object)) return true;
     for (const auto& child : object.Children())
         if (HoldsWalkInTask(*child)) return true;
     return false;
@@ -204,8 +215,8 @@ const SceneObject& LevelTree(const CheckedScene& scene, const SceneObject& objec
 }
 
 // Under the full check, every marker that the player is sent to (an object tagged "Marker", as
-// the minimap and the autoplay bot see them) and that no task point holds: a task point's marker
-// is checked with its point.
+// the minimap and the autoplay bot see them) and that no task point holds, and every checkpoint
+// (TaskMasterPro, Checkpoint): a task point's marker is checked with its point.
 ENGINE_REGISTER_SCENE_CHECK([](Check& check) {
     if (!check.Full()) return;
     for (const SceneObject* root : check.Scene().Roots())

@@ -227,6 +227,20 @@ const std::vector<Fault>& Faults() {
          "the player cannot walk into this task point from PlayerPos /Levels/Walk/Start of mode 1 "
          "level 2: it stands in /Cupboard (BoxCollider); the nearest place she can reach is",
          "", true},
+        {"CheckpointInACupboard",
+         [](json& s, json&) {
+             Level(s, "Walk")["children"].push_back(
+                 {{"name", "Gate"},
+                  {"transform", {{"position", {-8, 0.2, 6}}}},
+                  {"components",
+                   {{{"type", "BoxCollider"},
+                     {"fields", {{"isTrigger", true}, {"center", {0, 1, 0}}}}},
+                    {{"type", "Checkpoint"}}}}});
+         },
+         S::Error,
+         "object /Levels/Walk/Gate, component Checkpoint: the player cannot walk into this task "
+         "point",
+         "", true},
         {"PointThroughAWall",
          [](json& s, json&) {
              Point(s)["transform"] = {{"position", {2.8, 0, 0}}};
