@@ -32,10 +32,24 @@ engine::DeviceClock::TimePoint LocalNoon(int year, int month, int day) {
 
 class Menu : public ChainTest {
   protected:
+    // The day's reward is taken, so its calendar stays shut over the menu.
+    Menu() { DailyRewardTaken(); }
+    void DailyRewardTaken() {
+        const game::DayStamp::Date today = game::DayStamp::TodayDate(world);
+        game::DayStamp::Write(world.Prefs(), "NextDay", today.dayOfYear + 1, today);
+    }
     int Stamp() { return world.Prefs().GetInt("NextDayspin", -1); }
     int Today() { return game::DayStamp::Today(world); }
     void SetDay(int year, int month, int day) {
         world.Get<engine::DeviceClock>().Set(LocalNoon(year, month, day));
+        DailyRewardTaken();
+    }
+    // The wheel run ends, its prize is paid and the prize panel takes the wheel's place; its
+    // button closes it.
+    void CollectSpin() {
+        ASSERT_TRUE(StepUntil([&] { return Shown("/Canvas/SpinPrize"); }, 10.0));
+        EXPECT_FALSE(Shown("/Canvas/SpinWheelPanel"));
+        Tap("/Canvas/SpinPrize/CloseButton");
     }
 };
 
@@ -71,7 +85,7 @@ TEST_F(Menu, TheFirstPressSpinsOnceAndStampsTomorrowAndASecondOneOffersAVideo) {
     StepFor(1.5);
     EXPECT_EQ(Clicks(), clicks + 1);
 
-    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    CollectSpin();
     Tap(kMenu + "SpinButton");
     EXPECT_TRUE(Shown("/Canvas/WatchSpinVideo"));
     EXPECT_FALSE(Shown("/Canvas/SpinWheelPanel"));
@@ -95,7 +109,7 @@ TEST_F(Menu, AWatchedVideoGivesTheNextSpinAtOnceAndAMissingOneSaysSo) {
     EXPECT_EQ(Stamp(), Today() + 1);
 
     // No video: the message, and the stamp stays.
-    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    CollectSpin();
     game::AdManager::Instance->rewardedAd.Set(nullptr);
     Network().Configure(engine::AdNetworkSettings::NoFill());
     Tap(kMenu + "SpinButton");
@@ -110,7 +124,7 @@ TEST_F(Menu, ASpinOnTheLastDayOfTheYearLeavesTheWheelFreeOnNewYearsDay) {
     Open("MainMenu");
     Tap(kMenu + "SpinButton");
     EXPECT_EQ(Stamp(), 367);
-    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    CollectSpin();
     Tap(kMenu + "SpinButton");
     EXPECT_TRUE(Shown("/Canvas/WatchSpinVideo"));  // still the same day
     Tap("/Canvas/WatchSpinVideo/CloseButton");
