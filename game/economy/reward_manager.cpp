@@ -116,9 +116,11 @@ engine::Routine RewardManager::RequestVideo(std::function<void()> reward, std::s
             }
         });
     // Closed early, or failed to show: the ad manager lets go of the reward without an answer.
-    co_await engine::WaitUntil([answer] {
+    // (The condition holds a plain pointer to the answer, which this frame keeps alive.)
+    const Answer* answered = answer.get();
+    co_await engine::WaitUntil([answered] {
         const AdManager* ads = AdManager::Instance.Get();
-        return *answer != Answer::None || !ads || !ads->RewardedVideoPending();
+        return *answered != Answer::None || !ads || !ads->RewardedVideoPending();
     });
     if (*answer == Answer::None) {
         GetWorld().GetLog().Info("[RewardManager] The video {} ended without its reward.",
