@@ -12,6 +12,8 @@
                                    ad-loading panel
   content/scenes/main/marker.json  the marker a task point shows, a copy of the shared template
                                    "TaskMarker" that a level includes as the point's child
+  content/scenes/main/pickup_*.json the looks of the reward pickups (coins, briefcase, gift, run),
+                                   which a level includes as the pickup's child
   content/assets/hud.json          the minimap panel's animation controller
   content/scenes/DriveTour.json    a small scene to drive the family car on the street with its
                                    follow camera and the driving canvas
@@ -433,6 +435,66 @@ def marker():
     write(SCENES / "main" / "marker.json", {"objects": [template]})
 
 
+def shape(name, kind, size, colour, glow=0.0, at=(0, 0, 0), rot=None, extra=None, children=None):
+    """A shape of a pickup's look; `glow` lights it from within in its own colour."""
+    slot = {"color": colour}
+    if glow:
+        slot["emission"] = [c * glow for c in colour[:3]]
+    o = {"name": name, "transform": {"position": list(at)},
+         "components": [{"type": "ShapeRenderer",
+                         "fields": {"shape": kind, "size": list(size), "materials": [slot]}}] +
+         (extra or [])}
+    if rot:
+        o["transform"]["rotation"] = list(rot)
+    if children:
+        o["children"] = children
+    return o
+
+
+def pickup_look(name, prize):
+    """A reward pickup's look, which its level includes under the pickup: a halo on the ground
+    that pulses, and the prize floating above it, turning and glowing. Not a task marker (no
+    "Marker" tag): the way on is the task points'."""
+    halo = shape("Halo", "Cylinder", (1.5, 0.02, 1.5), [1, 0.82, 0.25, 0.55], glow=0.9,
+                 at=(0, 0.03, 0),
+                 extra=[{"type": "ScaleTween", "fields": {
+                     "EaseType": "InOutSine", "Time": 0.7, "Sscale": [1, 1, 1],
+                     "FScale": [1.3, 1, 1.3], "Loop": True, "start": True}}])
+    beam = shape("Beam", "Cylinder", (0.9, 2.2, 0.9), [1, 0.9, 0.5, 0.18], glow=0.6,
+                 at=(0, 1.1, 0))
+    spin = {"name": "Prize", "transform": {"position": [0, 0.95, 0]},
+            "components": [{"type": "Rotate"}], "children": prize}
+    write(SCENES / "main" / f"pickup_{name}.json",
+          {"objects": [{"name": "Look", "children": [halo, beam, spin]}]})
+
+
+def pickup_looks():
+    gold = [1, 0.78, 0.2, 1]
+    coins = [shape(f"Coin{i}", "Cylinder", (0.42, 0.07, 0.42), gold, glow=0.5,
+                   at=(0.05 * (i % 2), 0.08 * i, 0)) for i in range(4)]
+    pickup_look("coins", coins)
+    leather = [0.45, 0.27, 0.12, 1]
+    briefcase = [shape("Case", "Box", (0.62, 0.44, 0.18), leather, glow=0.25),
+                 shape("Handle", "Box", (0.22, 0.08, 0.05), [0.25, 0.15, 0.07, 1], glow=0.2,
+                       at=(0, 0.27, 0)),
+                 shape("Clasp", "Box", (0.08, 0.06, 0.2), gold, glow=0.6, at=(0, 0.12, 0))]
+    pickup_look("briefcase", briefcase)
+    purple = [0.62, 0.32, 0.86, 1]
+    ribbon = [1, 0.84, 0.3, 1]
+    gift = [shape("Box", "Box", (0.5, 0.42, 0.5), purple, glow=0.35),
+            shape("Lid", "Box", (0.56, 0.1, 0.56), purple, glow=0.45, at=(0, 0.24, 0)),
+            shape("RibbonA", "Box", (0.1, 0.52, 0.52), ribbon, glow=0.6, at=(0, 0.03, 0)),
+            shape("RibbonB", "Box", (0.52, 0.52, 0.1), ribbon, glow=0.6, at=(0, 0.03, 0)),
+            shape("Bow", "Sphere", (0.2, 0.12, 0.2), ribbon, glow=0.7, at=(0, 0.33, 0))]
+    pickup_look("gift", gift)
+    shoe = [0.2, 0.55, 0.95, 1]
+    run = [shape("Shoe", "Box", (0.22, 0.14, 0.5), shoe, glow=0.4),
+           shape("Sole", "Box", (0.24, 0.05, 0.52), [1, 1, 1, 1], glow=0.3, at=(0, -0.09, 0)),
+           shape("Wing", "Box", (0.04, 0.18, 0.28), [1, 1, 1, 1], glow=0.6, at=(0.14, 0.08, -0.05),
+                 rot=(20, 0, 0))]
+    pickup_look("run", run)
+
+
 def hud_assets():
     doc = {"assets": [
         # The minimap panel: shown while "on" is set (the panel's controller fades it).
@@ -490,4 +552,5 @@ if __name__ == "__main__":
                                                       driving_canvas(), onboarding_object(),
                                                       rewards_object(), ad_load()]})
     marker()
+    pickup_looks()
     drive_tour()
