@@ -238,15 +238,20 @@ def reward_popups():
     one after the reward. And the mystery gift's boxes and result (MistryGift)."""
     offer = ui("RewardOffer", BOTTOM, (0.5, 0), (0, 250), (1200, 330),
                comps=[image([0.1, 0.12, 0.2, 0.94])], active=False, children=[
-                   ui("Ring", [[0, 0.5], [0, 0.5]], (0.5, 0.5), (150, 20), (210, 210),
-                      comps=[image(GOLD, sprite="Glow", type="Filled", fillMethod="Radial360",
-                                   fillAmount=1, raycastTarget=False)]),
+                   ui("Glow", [[0, 0.5], [0, 0.5]], (0.5, 0.5), (150, 20), (240, 240),
+                      comps=[image([1, 0.85, 0.35, 0.8], sprite="Glow", raycastTarget=False)]),
                    ui("Icon", [[0, 0.5], [0, 0.5]], (0.5, 0.5), (150, 20), (150, 150),
                       comps=[image(WHITE, sprite="GiftBox", raycastTarget=False)]),
                    ui("Text", FULL, (0.5, 0.5), (120, 70), (-320, -150),
                       comps=[text_comp("", 44, align="MiddleLeft")]),
-                   ui("Timer", FULL, (0.5, 0.5), (120, 0), (-320, -260),
+                   ui("Timer", FULL, (0.5, 0.5), (120, 5), (-320, -270),
                       comps=[text_comp("", 40, GOLD, align="MiddleLeft")]),
+                   # The countdown empties from right to left as the video draws near.
+                   ui("Countdown", [[0, 0.5], [0, 0.5]], (0, 0.5), (300, -38), (560, 20),
+                      comps=[image([0, 0, 0, 0.5], raycastTarget=False)],
+                      children=[ui("Fill", FULL, size=(0, 0),
+                                   comps=[image(GOLD, type="Filled", fillMethod="Horizontal",
+                                                fillAmount=1, raycastTarget=False)])]),
                    button("WatchButton", (150, -110), "Watch video", ORANGE, [], size=(360, 96),
                           font=40),
                    button("CancelButton", (470, -110), "Cancel", GREY,
@@ -264,10 +269,10 @@ def reward_popups():
     boxes = []
     for i in range(len(MYSTERY_REWARDS)):
         boxes.append(ui(f"Box{i + 1}", pos=(-380 + 380 * i, -20), size=(300, 360),
-                        comps=[image([0.98, 0.93, 0.82, 1], sprite="Panel"), {"type": "Button"}],
+                        comps=[image([0.42, 0.3, 0.62, 1], sprite="Panel"), {"type": "Button"}],
                         children=[ui("Picture", pos=(0, 10), size=(240, 240),
                                      comps=[image(WHITE, sprite="GiftBox", raycastTarget=False)]),
-                                  text("Label", (0, -150), (280, 50), f"Box {i + 1}", 36, INK)]))
+                                  text("Label", (0, -150), (280, 50), f"Box {i + 1}", 36)]))
     gift_boxes = panel("Boxes", [
         text("Title", (0, 270), (1300, 100), "Mystery gift", 84, GOLD),
         text("Text", (0, 195), (1300, 60), "Pick a box!", 46),
@@ -302,7 +307,7 @@ def rewards_object():
             "b_Cancle": f"{C}/RewardOffer/CancelButton",
             "PostRewardtext": f"{C}/RewardGranted/Text", "popuptxt": f"{C}/RewardOffer/Text",
             "ItemIcon": f"{C}/RewardOffer/Icon", "TimerTxt": f"{C}/RewardOffer/Timer",
-            "TimerFill": f"{C}/RewardOffer/Ring"}},
+            "TimerFill": f"{C}/RewardOffer/Countdown/Fill"}},
         {"type": "TimerManager"}]}
 
 
@@ -460,9 +465,9 @@ def pickup_look(name, prize):
                  extra=[{"type": "ScaleTween", "fields": {
                      "EaseType": "InOutSine", "Time": 0.7, "Sscale": [1, 1, 1],
                      "FScale": [1.3, 1, 1.3], "Loop": True, "start": True}}])
-    beam = shape("Beam", "Cylinder", (0.9, 2.2, 0.9), [1, 0.9, 0.5, 0.18], glow=0.6,
-                 at=(0, 1.1, 0))
-    spin = {"name": "Prize", "transform": {"position": [0, 0.95, 0]},
+    beam = shape("Beam", "Cylinder", (0.8, 2.4, 0.8), [1, 0.9, 0.5, 0.12], glow=0.5,
+                 at=(0, 1.2, 0))
+    spin = {"name": "Prize", "transform": {"position": [0, 0.95, 0], "scale": [1.6, 1.6, 1.6]},
             "components": [{"type": "Rotate"}], "children": prize}
     write(SCENES / "main" / f"pickup_{name}.json",
           {"objects": [{"name": "Look", "children": [halo, beam, spin]}]})
