@@ -371,26 +371,26 @@ def store_panel():
         return [call(STORE, component, method)]
 
     rows = [
-        row("Coins", 190, "500 coins", "after 3 videos", "0/3", store_call("Get500Coins")),
-        row("Levels", 55, "Unlock all levels", "after 5 videos", "0/5",
+        row("Coins", 200, "500 coins", "after 3 videos", "0/3", store_call("Get500Coins")),
+        row("Levels", 80, "Unlock all levels", "after 5 videos", "0/5",
             store_call("UnlockAllLevels")),
-        row("Modes", -80, "Unlock all modes", "after 3 videos", "0/3", store_call("UnlockAllModes")),
-        row("Dresses", -215, "Unlock every dress and accessory", "after 5 videos", "0/5",
+        row("Modes", -40, "Unlock all modes", "after 3 videos", "0/3", store_call("UnlockAllModes")),
+        row("Dresses", -160, "Unlock every dress and accessory", "after 5 videos", "0/5",
             store_call("UnlockAllPlayersFunc")),
-        row("BonusMode", -350, "Unlock the bonus mode", "after 3 videos", "0 / 3",
-            store_call("UnlockMode_1", "UnlockOnVideo")),
+        row("BonusMode", -280, "Unlock the bonus mode", "after 3 videos, ready when it comes",
+            "0 / 3", store_call("UnlockMode_1", "UnlockOnVideo")),
     ]
     for r in rows:  # the button's own anchor: the row's right edge
         r["children"][-1]["components"][0]["fields"]["pivot"] = [1, 0.5]
+        r["components"][0]["fields"]["sizeDelta"] = [1300, 110]
+    # Below the small banner and beside the coin counter.
     store = panel("StorePanel", [
-        text("Title", (0, 350), (1000, 110), "Store", 90),
-        text("Text", (0, 280), (1300, 60), "Watch videos to earn coins and unlock the game.", 40),
+        text("Title", (0, 355), (1000, 100), "Store", 80),
+        text("Text", (0, 290), (1300, 56), "Watch videos to earn coins and unlock the game.", 40),
         *rows,
-        button("BackButton", (-650, 350), "Back", BLUE, menu_call("closeStore"), size=(240, 96),
+        button("BackButton", (0, -380), "Back", BLUE, menu_call("closeStore"), size=(280, 90),
                font=40),
-    ], size=(1500, 880))
-    store["children"][-1]["components"][0]["fields"].update({"anchorMin": [0.5, 0.5],
-                                                             "anchorMax": [0.5, 0.5]})
+    ], size=(1500, 860), pos=(0, -90))
     store["components"] += [
         {"type": "AdsWatch", "fields": {
             "videoWatchedPopup": "/Canvas/StoreResult", "HeadingText": "/Canvas/StoreResult/Heading",

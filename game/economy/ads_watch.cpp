@@ -36,6 +36,8 @@ constexpr std::array<std::string_view, 16> kAllPlayers{
     "Headphone4",  "WristWatch",  "HeadPhone",   "UnlockAlldreeses"};
 
 constexpr int kAllLevelsProgress = 16;
+// The play modes that the selector shows (PlayerData's 0, 1 and 2).
+constexpr int kModes = 3;
 
 }  // namespace
 
@@ -130,8 +132,23 @@ void AdsWatch::UnlockAllPlayersFunc() {
                TotalVideoAllPlayers, UnlockAllPlayersText.Get(), &AdsWatch::GrantAllPlayers);
 }
 
+void AdsWatch::OpenEveryMode() {
+    // Through PlayerData, which also writes "SelectedMode" = 1 whatever it unlocks: the choice
+    // the player made last is kept.
+    engine::PrefStore& prefs = GetWorld().Prefs();
+    const bool chosen = prefs.HasKey(keys::SelectedMode);
+    const int selected = prefs.GetInt(keys::SelectedMode, 0);
+    for (int mode = 1; mode < kModes; ++mode)
+        if (!PlayerData::IsModeUnlocked(mode)) PlayerData::UnlockMode(mode);
+    if (chosen)
+        prefs.SetInt(keys::SelectedMode, selected);
+    else
+        prefs.DeleteKey(keys::SelectedMode);
+}
+
 void AdsWatch::GrantAllLevels() {
     engine::PrefStore& prefs = GetWorld().Prefs();
+    OpenEveryMode();
     prefs.SetInt(keys::SurvivalMode, 1);
     prefs.SetInt(keys::SurvivalModeLevels, kAllLevelsProgress);
     prefs.SetInt(keys::CareerModeLevels,
@@ -143,6 +160,7 @@ void AdsWatch::GrantAllLevels() {
 
 void AdsWatch::GrantAllModes() {
     engine::PrefStore& prefs = GetWorld().Prefs();
+    OpenEveryMode();
     prefs.SetInt(keys::UnlockAllMode, 1);
     prefs.SetInt(keys::SurvivalMode, 1);
     ShowPopup("All modes unlocked!\nChoose your adventure!");

@@ -12,6 +12,9 @@
 //
 // The unlock of all levels writes "CareerModeLevels" = 16, but never lowers a progress that is
 // already higher; the game keeps that value inside each mode's own levels where it reads it.
+// Besides their flags ("UnlockAllMode", "SurvivalMode" ...), which nothing reads, the unlocks of
+// all levels and of all modes open every play mode on the selection screen (PlayerData), so the
+// player gets what the store promised; the mode last chosen stays chosen.
 //
 // Lifecycle: a component of the menu scene; Instance names the newest one. The video callbacks
 // hold a Ref to it.
@@ -79,6 +82,8 @@ class AdsWatch : public engine::Component {
     // `needed`; the label shows the counter.
     void CountVideo(bool click, std::string_view key, const char* placement, int needed,
                     engine::Text* label, void (AdsWatch::*reached)());
+    // Unlocks every play mode, as the selection screen reads them.
+    void OpenEveryMode();
     void GrantAllLevels();
     void GrantAllModes();
     void GrantAllPlayers();

@@ -104,6 +104,12 @@ TEST_F(RewardsWindow, TheCalendarTheFlyingCoinsAndThePrizeWheelOnTheMainMenu) {
               game::SpiningManager::WinMessage(segment, wheel->PrizeName[segment - 1]));
     EXPECT_EQ(TextAt("/Canvas/Coins/CoinText"),
               std::to_string(200 + wheel->PrizeName[segment - 1]));
+
+    Tap("/Canvas/SpinPrize/CloseButton");
+    Tap("/Canvas/MainMenuPanel/StoreButton");
+    Run(0.3);
+    Shot("rewards-store.png");
+    EXPECT_EQ(TextAt("/Canvas/StorePanel/Levels/Counter"), "0/5");
 }
 
 TEST_F(RewardsWindow, APickupInALevelTheMysteryBoxesAndTheDoubledCoins) {

@@ -8,6 +8,7 @@
 #include "game/economy/job_don.hpp"
 #include "game/economy/score_manager.hpp"
 #include "game/flow/day_stamp.hpp"
+#include "game/flow/player_data.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/content/asset_registry.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -102,6 +103,10 @@ TEST_F(StoreTest, EachWatchedVideoCountsAndTheTargetGrantsItsReward) {
                             "HeadPhone", "UnlockAlldreeses", "HuntingMode"})
         EXPECT_EQ(Key(key), 1) << key;
     EXPECT_EQ(Key("SurvivalModeLevels"), 16);
+    // The modes are open on the selection screen too, and the mode last chosen stays chosen.
+    EXPECT_TRUE(game::PlayerData::IsModeUnlocked(1));
+    EXPECT_TRUE(game::PlayerData::IsModeUnlocked(2));
+    EXPECT_FALSE(world.Prefs().HasKey("SelectedMode"));
     EXPECT_EQ(Key("CareerModeLevels"), 20) << "the unlock never takes progress back";
     EXPECT_EQ(Key("Get500Coin"), 0);
     EXPECT_EQ(Key("TotalLevelsVideo"), 6);
