@@ -31,8 +31,8 @@ void MenuClick() {
 
 // Every wardrobe item, and the two accessory flags, in the order they are unlocked.
 constexpr std::array<std::string_view, 16> kAllPlayers{
-    "Drees2",      "Drees3",      "Drees4",      "Drees5",     "Drees6",     "WristWatch1",
-    "WristWatch2", "WristWatch3", "WristWatch4", "Headphone1", "Headphone2", "Headphone3",
+    "Drees2",      "Drees3",      "Drees4",      "Drees5",          "Drees6",     "WristWatch1",
+    "WristWatch2", "WristWatch3", "WristWatch4", "Headphone1",      "Headphone2", "Headphone3",
     "Headphone4",  "WristWatch",  "HeadPhone",   "UnlockAlldreeses"};
 
 constexpr int kAllLevelsProgress = 16;
@@ -168,7 +168,8 @@ void AdsWatch::GrantAllModes() {
 
 void AdsWatch::GrantAllPlayers() {
     engine::PrefStore& prefs = GetWorld().Prefs();
-    for (std::string_view key : kAllPlayers) prefs.SetInt(key, 1);
+    for (std::string_view key : kAllPlayers)
+        prefs.SetInt(key, 1);
     ShowPopup("All players unlocked! \nCustomization for Player is now available.");
 }
 

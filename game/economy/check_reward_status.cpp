@@ -11,8 +11,8 @@ ENGINE_REGISTER_COMPONENT(CheckRewardStatus);
 void CheckRewardStatus::OnStart() {
     engine::SceneObject* point = CheckPoint.Get();
     const LevelReward* pickup = point ? point->GetComponent<LevelReward>() : nullptr;
-    const bool earned = pickup && !pickup->ItemKey.empty() &&
-                        GetWorld().Prefs().GetInt(pickup->ItemKey, 0) != 0;
+    const bool earned =
+        pickup && !pickup->ItemKey.empty() && GetWorld().Prefs().GetInt(pickup->ItemKey, 0) != 0;
     if (earned) {
         if (engine::SceneObject* reward = Reward.Get()) reward->SetActive(true);
         point->SetActive(false);

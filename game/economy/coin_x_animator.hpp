@@ -68,8 +68,8 @@ class CoinX_Animator : public engine::Component {
     BOOST_DESCRIBE_CLASS(CoinX_Animator, (),
                          (arrowAnimator, arrow, rewardSegments, rewardValues, stopButton,
                           CompletePopup, Score_text, Winpopup_Score_text, Multiply, GoodJob,
-                          HeadingText, WatchVideoPopup, WatchVideoText, StartSpinning,
-                          StopSpinning, NoThanks, CollectedReward),
+                          HeadingText, WatchVideoPopup, WatchVideoText, StartSpinning, StopSpinning,
+                          NoThanks, CollectedReward),
                          (), ())
 
   private:

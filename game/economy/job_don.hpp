@@ -58,8 +58,8 @@ class JobDon : public engine::Component {
     engine::Routine OfferAgainIfUnanswered(uint64_t request);
 
     bool doubled_ = false;
-    bool asking_ = false;     // a video request is on its way
-    bool answered_ = false;   // the current request has had its answer
+    bool asking_ = false;    // a video request is on its way
+    bool answered_ = false;  // the current request has had its answer
 };
 
 }  // namespace game

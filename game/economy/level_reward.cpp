@@ -151,7 +151,8 @@ void LevelReward::Grant() {
     GameManager* gm = GameManager::Instance.Get();
     switch (rewardType) {
         case RewardType::ItemsReward:
-            for (auto& item : OnItems) SetShown(item, true);
+            for (auto& item : OnItems)
+                SetShown(item, true);
             GrantPermanent();
             break;
         case RewardType::DressChange:
@@ -192,7 +193,8 @@ void LevelReward::Grant() {
         if (engine::Text* t = rm->PostRewardtext.Get()) t->SetText(AfterStatement);
     }
     SetShown(Item, true);
-    for (auto& item : OffItems) SetShown(item, false);
+    for (auto& item : OffItems)
+        SetShown(item, false);
     if (rm) rm->unSubscribe();
     Object().SetActive(false);
     GetWorld().GetLog().Info("Reward Granted");

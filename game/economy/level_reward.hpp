@@ -53,8 +53,8 @@ class LevelReward : public engine::Component {
         HeadPhone = 12,
     };
     BOOST_DESCRIBE_NESTED_ENUM(RewardType, ItemsReward, DressChange, Permanentitem, RuningSpeed,
-                               _2XReward, SpinWheel, PetCat, MistryBox, CoinCage, CoinX,
-                               Briefcase, Glasses, HeadPhone)
+                               _2XReward, SpinWheel, PetCat, MistryBox, CoinCage, CoinX, Briefcase,
+                               Glasses, HeadPhone)
 
     RewardType rewardType = RewardType::ItemsReward;
     engine::Ref<engine::SceneObject> Item;
@@ -88,9 +88,9 @@ class LevelReward : public engine::Component {
     void OnDestroy() override;
 
     BOOST_DESCRIBE_CLASS(LevelReward, (),
-                         (rewardType, Item, ShirtMaterial, FarkMaterial, shirt, Fark,
-                          Permanentitem, ItemKey, OffItems, OnItems, Statement, AfterStatement,
-                          Icon, Shirt_2, o_shirt, Reward, Cancel),
+                         (rewardType, Item, ShirtMaterial, FarkMaterial, shirt, Fark, Permanentitem,
+                          ItemKey, OffItems, OnItems, Statement, AfterStatement, Icon, Shirt_2,
+                          o_shirt, Reward, Cancel),
                          (), ())
 
   private:

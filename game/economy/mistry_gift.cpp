@@ -69,7 +69,8 @@ void MistryGift::Deal() {
     dealt_ = rewards;
     engine::Random& random = GetWorld().GetRandom();
     const int count = static_cast<int>(dealt_.size());
-    for (int p = 0; p < count; ++p) std::swap(dealt_[p], dealt_[random.Range(p, count)]);
+    for (int p = 0; p < count; ++p)
+        std::swap(dealt_[p], dealt_[random.Range(p, count)]);
 }
 
 void MistryGift::OnMysteryBoxClicked(int i) {
@@ -106,7 +107,8 @@ void MistryGift::ShowReward(int box) {
 }
 
 void MistryGift::RevealAll(int picked) {
-    for (int i = 0; i < BoxCount(); ++i) ShowReward(i);
+    for (int i = 0; i < BoxCount(); ++i)
+        ShowReward(i);
     const std::string type = dealt_[picked].rewardType;
     GetWorld().GetLog().Info("Player selected: {}", type);
     Invoke("Grant", 1.0f, [this, type] { Grant(type); });

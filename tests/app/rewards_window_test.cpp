@@ -34,7 +34,8 @@ class RewardsWindow : public ::testing::Test {
     }
     void TearDown() override {
         if (!keep)
-            for (const auto& name : shots) std::filesystem::remove(dir / name);
+            for (const auto& name : shots)
+                std::filesystem::remove(dir / name);
     }
     void Shot(const std::string& name) {
         EXPECT_TRUE(window.desktop->WriteScreenshot(dir / name)) << name;
@@ -47,7 +48,8 @@ class RewardsWindow : public ::testing::Test {
         }
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Run(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            Run(1.0 / 60);
         return done();
     }
     bool Shown(const std::string& path) {
@@ -92,8 +94,8 @@ TEST_F(RewardsWindow, TheCalendarTheFlyingCoinsAndThePrizeWheelOnTheMainMenu) {
     Tap("/Canvas/MainMenuPanel/SpinButton");
     Run(1.2);
     Shot("rewards-wheel-spinning.png");
-    auto* wheel = world().FindByPath("/Canvas/SpinWheelPanel/Wheel")
-                      ->GetComponent<game::SpiningManager>();
+    auto* wheel =
+        world().FindByPath("/Canvas/SpinWheelPanel/Wheel")->GetComponent<game::SpiningManager>();
     ASSERT_TRUE(RunUntil([&] { return TextAt("/Canvas/SpinPrize/Text") != ""; }, 5.0));
     const int segment = wheel->wheel.SegmentAt(game::SpinWheel::ZAngle(wheel->Object()));
     Shot("rewards-wheel-stopped.png");  // the pointer stands over the prize of `segment`

@@ -40,13 +40,13 @@ json Scene() {
          lights = json::array();
     for (int i = 1; i <= 7; ++i) {
         const std::string day = "Day" + std::to_string(i);
-        days.push_back(Obj(day,
-                           {Comp("RectTransform", {{"anchoredPosition", {-600 + 200 * i, 0}},
-                                                   {"sizeDelta", {150, 200}}}),
-                            Comp("Image"), Comp("Button"),
-                            Comp("ScaleAnimation", {{"loop", true}}, false)},
-                           {Obj("Tick", {Comp("RectTransform")}, json::array(), false),
-                            Obj("Light", {Comp("RectTransform")}, json::array(), false)}));
+        days.push_back(
+            Obj(day,
+                {Comp("RectTransform",
+                      {{"anchoredPosition", {-600 + 200 * i, 0}}, {"sizeDelta", {150, 200}}}),
+                 Comp("Image"), Comp("Button"), Comp("ScaleAnimation", {{"loop", true}}, false)},
+                {Obj("Tick", {Comp("RectTransform")}, json::array(), false),
+                 Obj("Light", {Comp("RectTransform")}, json::array(), false)}));
         buttons.push_back("/Canvas/Calendar/" + day);
         ticks.push_back("/Canvas/Calendar/" + day + "/Tick");
         lights.push_back("/Canvas/Calendar/" + day + "/Light");
@@ -153,13 +153,13 @@ TEST_F(DailyRewardTest, AClockSetBackWaitsForTheStampedDayWithinTheYearAndAcross
         int setBackTo[3];
     };
     const Case cases[] = {
-        {{2025, 4, 10}, {2025, 4, 2}},    // back eight days
-        {{2026, 1, 1}, {2025, 12, 31}},   // back across the turn of the year
+        {{2025, 4, 10}, {2025, 4, 2}},   // back eight days
+        {{2026, 1, 1}, {2025, 12, 31}},  // back across the turn of the year
         {{2026, 1, 3}, {2025, 12, 25}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.collectedOn[0] << "-" << c.collectedOn[1] << "-"
-                                        << c.collectedOn[2]);
+        SCOPED_TRACE(testing::Message()
+                     << c.collectedOn[0] << "-" << c.collectedOn[1] << "-" << c.collectedOn[2]);
         world.Prefs().DeleteAll();
         SetDay(c.collectedOn[0], c.collectedOn[1], c.collectedOn[2]);
         ASSERT_TRUE(Visit());
@@ -199,7 +199,7 @@ TEST_F(DailyRewardTest, AStampWithItsYearNamesOneDateAndOneWithoutFallsBackToThe
         bool reached;
     };
     const Case cases[] = {
-        {367, 2024, {2025, 1}, true},   // the day after 31 December 2024
+        {367, 2024, {2025, 1}, true},     // the day after 31 December 2024
         {367, 2024, {2024, 366}, false},  // still 31 December
         {2, 2026, {2025, 365}, false},    // set back across the turn
         {0, 2025, {2025, 1}, true},       // the video spin's "at once"
@@ -208,7 +208,7 @@ TEST_F(DailyRewardTest, AStampWithItsYearNamesOneDateAndOneWithoutFallsBackToThe
         {366, 0, {2026, 1}, true},        // no year: far ahead, so last year's
         {11, 0, {2025, 5}, true},         // no year: the bare rule cannot tell a clock set back
         {11, 0, {2025, 10}, false},
-        {11, -7, {2025, 10}, false},      // a year no clock gives: the bare rule
+        {11, -7, {2025, 10}, false},  // a year no clock gives: the bare rule
     };
     for (const Case& c : cases) {
         prefs->DeleteAll();

@@ -41,7 +41,8 @@ const char* const kAssets = R"({"assets": [
 json Ui(const std::string& name, json more = json::array(), json children = json::array(),
         bool active = true) {
     json comps = {Comp("RectTransform")};
-    for (auto& c : more) comps.push_back(c);
+    for (auto& c : more)
+        comps.push_back(c);
     return Obj(name, comps, children, active);
 }
 
@@ -50,50 +51,48 @@ json Ui(const std::string& name, json more = json::array(), json children = json
 // RewardManager and the TimerManager, the mystery box, glasses and headphones of a game manager,
 // and a wallet.
 json LevelScene(const json& pickup) {
-    json canvas = Ui("Canvas", {Comp("Canvas")},
-                     {Ui("Offer", {Comp("Image")},
-                         {Ui("Text", {Comp("Text")}), Ui("Icon", {Comp("Image")}),
-                          Ui("Timer", {Comp("Text")}),
-                          Ui("Ring", {Comp("Image", {{"type", "Filled"}})}),
-                          Ui("Watch", {Comp("RectTransform", {{"anchoredPosition", {-300, -300}}}),
-                                       Comp("Image"), Comp("Button")}),
-                          Ui("Cancel", {Comp("RectTransform", {{"anchoredPosition", {300, -300}}}),
-                                        Comp("Image"), Comp("Button")})},
-                         false),
-                      Ui("NotAvailable", {Comp("Image")}, json::array(), false),
-                      Ui("Granted", {Comp("Image")}, {Ui("Text", {Comp("Text")})}, false),
-                      Ui("Loading", {Comp("Image")}, json::array(), false)});
-    json rewards = Obj("Rewards", {Comp("RewardManager", {{"GetReward_Popup", "/Canvas/Offer"},
-                                                         {"VideoNotAvailable_Popup",
-                                                          "/Canvas/NotAvailable"},
-                                                         {"PostReward_Popup", "/Canvas/Granted"},
-                                                         {"LoadingAd", "/Canvas/Loading"},
-                                                         {"b_WatchVideo", "/Canvas/Offer/Watch"},
-                                                         {"b_Cancle", "/Canvas/Offer/Cancel"},
-                                                         {"PostRewardtext",
-                                                          "/Canvas/Granted/Text"},
-                                                         {"popuptxt", "/Canvas/Offer/Text"},
-                                                         {"ItemIcon", "/Canvas/Offer/Icon"},
-                                                         {"TimerTxt", "/Canvas/Offer/Timer"},
-                                                         {"TimerFill", "/Canvas/Offer/Ring"}}),
-                                   Comp("TimerManager")});
-    json player = At(Obj("Player",
-                         {Comp("CharacterController", {{"center", {0, 1, 0}}}),
-                          Comp("PlayerInputControllerC"), Comp("PlayerAnimationC")}),
+    json canvas =
+        Ui("Canvas", {Comp("Canvas")},
+           {Ui("Offer", {Comp("Image")},
+               {Ui("Text", {Comp("Text")}), Ui("Icon", {Comp("Image")}),
+                Ui("Timer", {Comp("Text")}), Ui("Ring", {Comp("Image", {{"type", "Filled"}})}),
+                Ui("Watch", {Comp("RectTransform", {{"anchoredPosition", {-300, -300}}}),
+                             Comp("Image"), Comp("Button")}),
+                Ui("Cancel", {Comp("RectTransform", {{"anchoredPosition", {300, -300}}}),
+                              Comp("Image"), Comp("Button")})},
+               false),
+            Ui("NotAvailable", {Comp("Image")}, json::array(), false),
+            Ui("Granted", {Comp("Image")}, {Ui("Text", {Comp("Text")})}, false),
+            Ui("Loading", {Comp("Image")}, json::array(), false)});
+    json rewards =
+        Obj("Rewards", {Comp("RewardManager", {{"GetReward_Popup", "/Canvas/Offer"},
+                                               {"VideoNotAvailable_Popup", "/Canvas/NotAvailable"},
+                                               {"PostReward_Popup", "/Canvas/Granted"},
+                                               {"LoadingAd", "/Canvas/Loading"},
+                                               {"b_WatchVideo", "/Canvas/Offer/Watch"},
+                                               {"b_Cancle", "/Canvas/Offer/Cancel"},
+                                               {"PostRewardtext", "/Canvas/Granted/Text"},
+                                               {"popuptxt", "/Canvas/Offer/Text"},
+                                               {"ItemIcon", "/Canvas/Offer/Icon"},
+                                               {"TimerTxt", "/Canvas/Offer/Timer"},
+                                               {"TimerFill", "/Canvas/Offer/Ring"}}),
+                        Comp("TimerManager")});
+    json player = At(Obj("Player", {Comp("CharacterController", {{"center", {0, 1, 0}}}),
+                                    Comp("PlayerInputControllerC"), Comp("PlayerAnimationC")}),
                      {0, 0, -10});
     player["tag"] = "Player";
-    json aunt = At(Obj("Aunt", {Comp("CharacterController", {{"center", {0, 1, 0}}})}),
-                   {8, 0, -10});
+    json aunt =
+        At(Obj("Aunt", {Comp("CharacterController", {{"center", {0, 1, 0}}})}), {8, 0, -10});
     aunt["tag"] = "Player";
-    json props = Obj("Props", json::array(), {Obj("Item", json::array(), json::array(), false),
-                                   Obj("On", json::array(), json::array(), false), Obj("Off"),
-                                   Obj("Gift", json::array(), json::array(), false),
-                                   Obj("Glasses", json::array(), json::array(), false),
-                                   Obj("Headphone", json::array(), json::array(), false),
-                                   Obj("Shirt", {Comp("ShapeRenderer",
-                                                      {{"materials", {{{"material", "Plain"}}}}})}),
-                                   Obj("Trousers", {Comp("ShapeRenderer",
-                                                         {{"materials", {{{"material", "Plain"}}}}})})});
+    json props =
+        Obj("Props", json::array(),
+            {Obj("Item", json::array(), json::array(), false),
+             Obj("On", json::array(), json::array(), false), Obj("Off"),
+             Obj("Gift", json::array(), json::array(), false),
+             Obj("Glasses", json::array(), json::array(), false),
+             Obj("Headphone", json::array(), json::array(), false),
+             Obj("Shirt", {Comp("ShapeRenderer", {{"materials", {{{"material", "Plain"}}}}})}),
+             Obj("Trousers", {Comp("ShapeRenderer", {{"materials", {{{"material", "Plain"}}}}})})});
     json floor = At(Obj("Floor", {Comp("BoxCollider", {{"size", {40, 1, 40}}})}), {0, -0.5f, 0});
     json gm = Obj("Manager", {Comp("GameManager", {{"MystryBox", "/Props/Gift"},
                                                    {"Glasses", "/Props/Glasses"},
@@ -107,11 +106,11 @@ json Pickup(json fields) {
     fields["Statement"] = "A briefcase full of coins!";
     fields["AfterStatement"] = "200 coins are yours.";
     fields["Icon"] = "Briefcase";
-    return At(Obj("Pickup", {Comp("BoxCollider", {{"isTrigger", true},
-                                                  {"size", {2, 2, 2}},
-                                                  {"center", {0, 1, 0}}}),
-                             Comp("LevelReward", fields)}),
-              {0, 0, 0});
+    return At(
+        Obj("Pickup",
+            {Comp("BoxCollider", {{"isTrigger", true}, {"size", {2, 2, 2}}, {"center", {0, 1, 0}}}),
+             Comp("LevelReward", fields)}),
+        {0, 0, 0});
 }
 
 class PickupTest : public ads_test::AdsTest {
@@ -218,11 +217,16 @@ TEST_F(PickupTest, EachRewardTypeGrantsItsRewardAndThePickupGoes) {
         bool afterPopup;
     };
     const Case cases[] = {
-        {"_2XReward", 500, nullptr, true},   {"Briefcase", 200, nullptr, true},
-        {"MistryBox", 0, "/Props/Gift", false}, {"Glasses", 0, "/Props/Glasses", true},
-        {"HeadPhone", 0, "/Props/Headphone", true}, {"ItemsReward", 0, "/Props/On", true},
-        {"SpinWheel", 0, nullptr, false},    {"CoinCage", 0, nullptr, false},
-        {"CoinX", 0, nullptr, false},        {"RuningSpeed", 0, nullptr, true},
+        {"_2XReward", 500, nullptr, true},
+        {"Briefcase", 200, nullptr, true},
+        {"MistryBox", 0, "/Props/Gift", false},
+        {"Glasses", 0, "/Props/Glasses", true},
+        {"HeadPhone", 0, "/Props/Headphone", true},
+        {"ItemsReward", 0, "/Props/On", true},
+        {"SpinWheel", 0, nullptr, false},
+        {"CoinCage", 0, nullptr, false},
+        {"CoinX", 0, nullptr, false},
+        {"RuningSpeed", 0, nullptr, true},
         {"DressChange", 0, nullptr, true},
     };
     for (const Case& c : cases) {
@@ -237,8 +241,7 @@ TEST_F(PickupTest, EachRewardTypeGrantsItsRewardAndThePickupGoes) {
               {"ShirtMaterial", "Red"},
               {"Fark", "/Props/Trousers"},
               {"FarkMaterial", "Blue"}});
-        EXPECT_EQ(LevelReward::Placement(
-                      Obj("/Pickup").GetComponent<LevelReward>()->rewardType),
+        EXPECT_EQ(LevelReward::Placement(Obj("/Pickup").GetComponent<LevelReward>()->rewardType),
                   std::string(c.type) + "_Reward");
         WalkIn();
         WaitForTheGrant();
@@ -256,8 +259,9 @@ TEST_F(PickupTest, EachRewardTypeGrantsItsRewardAndThePickupGoes) {
         EXPECT_EQ(input->sprintSpeed, run ? 6.0f : 12.0f);
         EXPECT_EQ(anim->race, run);
         const bool dress = std::string(c.type) == "DressChange";
-        EXPECT_EQ(Obj("/Props/Shirt").GetComponent<engine::ShapeRenderer>()->SharedMaterial(0)->name,
-                  dress ? "Red" : "Plain");
+        EXPECT_EQ(
+            Obj("/Props/Shirt").GetComponent<engine::ShapeRenderer>()->SharedMaterial(0)->name,
+            dress ? "Red" : "Plain");
         EXPECT_EQ(
             Obj("/Props/Trousers").GetComponent<engine::ShapeRenderer>()->SharedMaterial(0)->name,
             dress ? "Blue" : "Plain");

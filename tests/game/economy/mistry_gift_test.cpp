@@ -43,16 +43,16 @@ json GiftScene(int boxes, int images) {
     }
     json gift = Obj("Gift",
                     {Comp("RectTransform"),
-                     Comp("MistryGift",
-                          {{"mysteryButtons", buttons},
-                           {"rewardImages", pictures},
-                           {"rewards", {{{"rewardType", "500"}, {"rewardSprite", "R500"}},
-                                        {{"rewardType", "1000"}, {"rewardSprite", "R1000"}},
-                                        {{"rewardType", "0"}, {"rewardSprite", "R0"}}}},
-                           {"questionMarkSprite", "Question"},
-                           {"Popup", "/Canvas/Gift/Boxes"},
-                           {"CompletePopup", "/Canvas/Gift/Result"},
-                           {"Popup_txt", "/Canvas/Gift/Result/Text"}})},
+                     Comp("MistryGift", {{"mysteryButtons", buttons},
+                                         {"rewardImages", pictures},
+                                         {"rewards",
+                                          {{{"rewardType", "500"}, {"rewardSprite", "R500"}},
+                                           {{"rewardType", "1000"}, {"rewardSprite", "R1000"}},
+                                           {{"rewardType", "0"}, {"rewardSprite", "R0"}}}},
+                                         {"questionMarkSprite", "Question"},
+                                         {"Popup", "/Canvas/Gift/Boxes"},
+                                         {"CompletePopup", "/Canvas/Gift/Result"},
+                                         {"Popup_txt", "/Canvas/Gift/Result/Text"}})},
                     {Obj("Boxes", {Comp("RectTransform"), Comp("Image")}, children),
                      Obj("Result", {Comp("RectTransform"), Comp("Image")},
                          {Obj("Text", {Comp("RectTransform"), Comp("Text")})}, false)},
@@ -85,9 +85,9 @@ class GiftTest : public testing_support::WorldTest {
         return *gift.GetComponent<game::MistryGift>();
     }
     std::string Picture(int box) {
-        const auto* image = world.FindByPath("/Canvas/Gift/Boxes/Box" + std::to_string(box) +
-                                             "/Picture")
-                                ->GetComponent<engine::Image>();
+        const auto* image =
+            world.FindByPath("/Canvas/Gift/Boxes/Box" + std::to_string(box) + "/Picture")
+                ->GetComponent<engine::Image>();
         return image->sprite ? image->sprite.Name() : "";
     }
     bool Pick(int box) {
@@ -95,7 +95,9 @@ class GiftTest : public testing_support::WorldTest {
     }
     bool Shown(const char* path) { return world.FindByPath(path)->ActiveInHierarchy(); }
     std::string Message() {
-        return world.FindByPath("/Canvas/Gift/Result/Text")->GetComponent<engine::Text>()->GetText();
+        return world.FindByPath("/Canvas/Gift/Result/Text")
+            ->GetComponent<engine::Text>()
+            ->GetText();
     }
     int Coins() { return world.Prefs().GetInt("TotalCoins"); }
 };
@@ -104,24 +106,26 @@ const std::map<std::string, std::string> kSpriteOf{{"500", "R500"}, {"1000", "R1
 
 TEST_F(GiftTest, ThePickedBoxFlipsThenAllTurnFaceUpAndItsRewardIsGrantedASecondLater) {
     game::MistryGift& gift = Load();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Picture(i), "Question");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Picture(i), "Question");
     ASSERT_TRUE(Pick(1));
     ASSERT_EQ(gift.Dealt().size(), 3u);
     const std::string won = gift.Dealt()[1].rewardType;
     Pick(0);  // a second pick changes nothing: no new deal, no second flip
     EXPECT_EQ(gift.Dealt()[1].rewardType, won);
     StepFor(0.2);
-    EXPECT_FLOAT_EQ(world.FindByPath("/Canvas/Gift/Boxes/Box0")->GetTransform()
-                        .LocalEulerAngles().y, 0.0f);
+    EXPECT_FLOAT_EQ(
+        world.FindByPath("/Canvas/Gift/Boxes/Box0")->GetTransform().LocalEulerAngles().y, 0.0f);
     EXPECT_EQ(Picture(1), "Question") << "still turning over";
-    const float turned = world.FindByPath("/Canvas/Gift/Boxes/Box1")->GetTransform()
-                             .LocalEulerAngles().y;
+    const float turned =
+        world.FindByPath("/Canvas/Gift/Boxes/Box1")->GetTransform().LocalEulerAngles().y;
     EXPECT_GT(turned, 45.0f);
     StepFor(0.1);
     EXPECT_EQ(Picture(1), kSpriteOf.at(won)) << "half way round, it shows its reward";
     EXPECT_EQ(Picture(0), "Question");
     StepFor(0.25);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Picture(i), kSpriteOf.at(gift.Dealt()[i].rewardType));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Picture(i), kSpriteOf.at(gift.Dealt()[i].rewardType));
     EXPECT_TRUE(log.Contains("Player selected: " + won));
     EXPECT_FALSE(Shown("/Canvas/Gift/Result"));
     StepFor(1.0);
@@ -137,7 +141,8 @@ TEST_F(GiftTest, ThePickedBoxFlipsThenAllTurnFaceUpAndItsRewardIsGrantedASecondL
 
     // Opened again: every box face down, and a new pick.
     Open();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Picture(i), "Question");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Picture(i), "Question");
     EXPECT_TRUE(Shown("/Canvas/Gift/Boxes"));
     EXPECT_FALSE(Shown("/Canvas/Gift/Result"));
     EXPECT_EQ(Message(), "");
@@ -153,7 +158,8 @@ TEST_F(GiftTest, EachBoxGetsEachRewardAboutEquallyOften) {
     for (int n = 0; n < kDeals; ++n) {
         Open();
         gift.OnMysteryBoxClicked(n % 3);
-        for (int i = 0; i < 3; ++i) ++dealt[{i, gift.Dealt()[i].rewardType}];
+        for (int i = 0; i < 3; ++i)
+            ++dealt[{i, gift.Dealt()[i].rewardType}];
     }
     for (int i = 0; i < 3; ++i)
         for (const char* type : {"500", "1000", "0"}) {

@@ -43,11 +43,10 @@ json WheelScene(const std::vector<int>& prizes) {
                                                        {"spin", "Spin"},
                                                        {"collect", "Collect"},
                                                        {"SpinerPanel", "/Canvas/Panel"}})});
-    json canvas =
-        Obj("Canvas", {Comp("RectTransform"), Comp("Canvas")},
-            {Obj("Panel", {Comp("RectTransform"), Comp("Image")}, {wheel}),
-             Obj("Congrats", {Comp("RectTransform"), Comp("Image")},
-                 {Obj("Text", {Comp("RectTransform"), Comp("Text")})}, false)});
+    json canvas = Obj("Canvas", {Comp("RectTransform"), Comp("Canvas")},
+                      {Obj("Panel", {Comp("RectTransform"), Comp("Image")}, {wheel}),
+                       Obj("Congrats", {Comp("RectTransform"), Comp("Image")},
+                           {Obj("Text", {Comp("RectTransform"), Comp("Text")})}, false)});
     return {{"objects", {canvas, Obj("Wallet", {Comp("ScoreManager")})}}};
 }
 
@@ -67,7 +66,9 @@ class WheelTest : public ads_test::AdsTest {
         Step();
         return *world.FindByPath("/Canvas/Panel/Wheel")->GetComponent<game::SpiningManager>();
     }
-    engine::Transform& WheelPose() { return world.FindByPath("/Canvas/Panel/Wheel")->GetTransform(); }
+    engine::Transform& WheelPose() {
+        return world.FindByPath("/Canvas/Panel/Wheel")->GetTransform();
+    }
     void SetAngle(float degrees) { WheelPose().SetLocalEulerAngles({0, 0, degrees}); }
     float Angle() { return game::SpinWheel::ZAngle(*world.FindByPath("/Canvas/Panel/Wheel")); }
     bool Shown(const char* path) { return world.FindByPath(path)->ActiveInHierarchy(); }
@@ -80,9 +81,10 @@ class WheelTest : public ads_test::AdsTest {
 TEST(SpinWheelSegments, TheSegmentRunsWithIncreasingAngleFromZero) {
     const game::SpinWheel wheel(8);
     EXPECT_FLOAT_EQ(wheel.degrees, 45.0f);
-    const std::pair<float, int> cases[] = {{0.0f, 1},   {44.9f, 1},  {45.0f, 2}, {100.0f, 3},
+    const std::pair<float, int> cases[] = {{0.0f, 1},   {44.9f, 1},  {45.0f, 2},  {100.0f, 3},
                                            {180.0f, 5}, {269.0f, 6}, {315.0f, 8}, {359.9f, 8}};
-    for (const auto& [angle, segment] : cases) EXPECT_EQ(wheel.SegmentAt(angle), segment) << angle;
+    for (const auto& [angle, segment] : cases)
+        EXPECT_EQ(wheel.SegmentAt(angle), segment) << angle;
 
     game::SpinWheel times(8);
     times.setMaxTime(1);  // below minTime: refused
@@ -142,7 +144,8 @@ TEST_F(WheelTest, OverlappingRunsEachPayAndTheWheelTurnsByBoth) {
     StepFor(5.0);
     ASSERT_EQ(segments.size(), 2u);
     int prizes = 0;
-    for (int n : segments) prizes += kPrizes[n - 1];
+    for (int n : segments)
+        prizes += kPrizes[n - 1];
     EXPECT_EQ(Coins(), prizes);
     EXPECT_EQ(segments.back(), wheel.wheel.SegmentAt(Angle()));
 }
@@ -187,8 +190,9 @@ TEST_F(WheelTest, ASegmentWithoutAPrizePaysNothingAndStillShowsTheCongratulation
 json MultiplierScene(bool multiply, json values) {
     json segments = json::array(), paths = json::array();
     for (int i = 0; i < 3; ++i) {
-        segments.push_back(Obj("Segment" + std::to_string(i),
-                               {Comp("RectTransform", {{"anchoredPosition", {-200 + 200 * i, 0}}})}));
+        segments.push_back(
+            Obj("Segment" + std::to_string(i),
+                {Comp("RectTransform", {{"anchoredPosition", {-200 + 200 * i, 0}}})}));
         paths.push_back("/Canvas/GoodJob/Segment" + std::to_string(i));
     }
     segments.push_back(Obj("Arrow", {Comp("RectTransform"), Comp("AnimationController")}));
@@ -237,7 +241,8 @@ class MultiplierTest : public WheelTest {
         return *world.FindByPath("/Canvas/GoodJob")->GetComponent<game::CoinX_Animator>();
     }
     void ArrowAt(float x) {
-        world.FindByPath("/Canvas/GoodJob/Arrow")->GetComponent<engine::RectTransform>()
+        world.FindByPath("/Canvas/GoodJob/Arrow")
+            ->GetComponent<engine::RectTransform>()
             ->SetAnchoredPosition({x, 10});
     }
     std::string TextOf(const char* path) {
@@ -263,7 +268,9 @@ TEST_F(MultiplierTest, AWatchedVideoStopsTheArrowAndPaysTheLevelCoinsTimesItsSeg
     ASSERT_TRUE(StepUntil([&] { return !x.IsSpinning(); }, 10.0));
     EXPECT_EQ(Coins(), 400) << "paid at once, without flying coins";
     EXPECT_EQ(world.FindByPath("/Canvas/GoodJob/Arrow")
-                  ->GetComponent<engine::AnimationController>()->Speed(), 0.0f);
+                  ->GetComponent<engine::AnimationController>()
+                  ->Speed(),
+              0.0f);
     EXPECT_EQ(TextOf("/Canvas/GoodJob/Won"), "400");
     EXPECT_FALSE(Shown("/Canvas/Popup"));
     StepFor(0.6);

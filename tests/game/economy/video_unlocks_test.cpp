@@ -69,11 +69,17 @@ TEST_F(StoreTest, EachWatchedVideoCountsAndTheTargetGrantsItsReward) {
     };
     const Case cases[] = {
         {"Coins", {"1/3", "2/3", "0/3"}, true, "💰 You got 500 coins!", 3},
-        {"Levels", {"1/5", "2/5", "3/5", "4/5", "5/5", "6/5"}, true,
-         "You unlocked all levels!\nGet ready to play them all!", 5},
+        {"Levels",
+         {"1/5", "2/5", "3/5", "4/5", "5/5", "6/5"},
+         true,
+         "You unlocked all levels!\nGet ready to play them all!",
+         5},
         {"Modes", {"1/3", "2/3", "3/3"}, false, "All modes unlocked!\nChoose your adventure!", 3},
-        {"Dresses", {"1/5", "2/5", "3/5", "4/5", "5/5"}, true,
-         "All players unlocked! \nCustomization for Player is now available.", 5},
+        {"Dresses",
+         {"1/5", "2/5", "3/5", "4/5", "5/5"},
+         true,
+         "All players unlocked! \nCustomization for Player is now available.",
+         5},
         {"BonusMode", {"1 / 3", "2 / 3", "3 / 3", "4 / 3"}, true, nullptr, 3},
     };
     EXPECT_EQ(TextAt(kStore + "Coins/Counter"), "0/3");
@@ -94,7 +100,8 @@ TEST_F(StoreTest, EachWatchedVideoCountsAndTheTargetGrantsItsReward) {
                 }
             }
             StepFor(0.1);
-            EXPECT_EQ(Key("TotalCoins") - coins, std::string(c.row) == "Coins" && reached ? 500 : 0);
+            EXPECT_EQ(Key("TotalCoins") - coins,
+                      std::string(c.row) == "Coins" && reached ? 500 : 0);
             ClosePopups();
         }
     }
@@ -114,7 +121,8 @@ TEST_F(StoreTest, EachWatchedVideoCountsAndTheTargetGrantsItsReward) {
 }
 
 TEST_F(StoreTest, UnlockingAllLevelsOnAFreshStoreWritesSixteen) {
-    for (int i = 0; i < 5; ++i) Watch("Levels");
+    for (int i = 0; i < 5; ++i)
+        Watch("Levels");
     EXPECT_EQ(Key("CareerModeLevels"), 16);
 }
 
@@ -155,14 +163,27 @@ json SuccessScene() {
     };
     auto at = [](float x) { return Comp("RectTransform", {{"anchoredPosition", {x, -300}}}); };
     const std::string w = "/Canvas/Win/WellDone";
-    json offer = ui("Offer", {Comp("Image")},
-                    {ui("Amount", {Comp("Text")}),
-                     Obj("Watch", {at(-300), Comp("Image"), Comp("Button", {{"onClick", {{{"object", w}, {"component", "JobDon"}, {"method", "DoubleCOins"}}}}})}),
-                     Obj("NoThanks", {at(300), Comp("Image"), Comp("Button", {{"onClick", {{{"object", w}, {"component", "JobDon"}, {"method", "Nothanks"}}}}})})});
-    json result = ui("Result", {Comp("Image")},
-                     {ui("Heading", {Comp("Image")}), ui("Text", {Comp("Text")}),
-                      Obj("Ok", {at(0), Comp("Image"), Comp("Button", {{"onClick", {{{"object", w}, {"component", "JobDon"}, {"method", "OkayDon"}}}}})})},
-                     false);
+    json offer =
+        ui("Offer", {Comp("Image")},
+           {ui("Amount", {Comp("Text")}),
+            Obj("Watch",
+                {at(-300), Comp("Image"),
+                 Comp("Button",
+                      {{"onClick",
+                        {{{"object", w}, {"component", "JobDon"}, {"method", "DoubleCOins"}}}}})}),
+            Obj("NoThanks",
+                {at(300), Comp("Image"),
+                 Comp("Button",
+                      {{"onClick",
+                        {{{"object", w}, {"component", "JobDon"}, {"method", "Nothanks"}}}}})})});
+    json result = ui(
+        "Result", {Comp("Image")},
+        {ui("Heading", {Comp("Image")}), ui("Text", {Comp("Text")}),
+         Obj("Ok", {at(0), Comp("Image"),
+                    Comp("Button",
+                         {{"onClick",
+                           {{{"object", w}, {"component", "JobDon"}, {"method", "OkayDon"}}}}})})},
+        false);
     json wellDone = ui("WellDone",
                        {Comp("JobDon", {{"GoodDon_Popup", w + "/Offer"},
                                         {"LevelComplete_Popup", "/Canvas/Win/Complete"},
@@ -174,9 +195,9 @@ json SuccessScene() {
                                         {"LevelScoreTxt", "/Canvas/Win/Complete/Amount"},
                                         {"LevelScoreTxt_1", w + "/Offer/Amount"}})},
                        {offer, result});
-    json win = ui("Win", {Comp("Image")},
-                  {ui("Complete", {Comp("Image")}, {ui("Amount", {Comp("Text")})}), wellDone},
-                  false);
+    json win =
+        ui("Win", {Comp("Image")},
+           {ui("Complete", {Comp("Image")}, {ui("Amount", {Comp("Text")})}), wellDone}, false);
     json canvas = Obj("Canvas", {Comp("RectTransform"), Comp("Canvas")}, {win});
     return {{"objects", {canvas, Obj("Wallet", {Comp("ScoreManager")})}}};
 }
@@ -213,7 +234,8 @@ class DoubleCoinsTest : public ads_test::AdsTest {
     }
     std::string HeadingSprite() {
         return world.FindByPath("/Canvas/Win/WellDone/Result/Heading")
-            ->GetComponent<engine::Image>()->sprite.Name();
+            ->GetComponent<engine::Image>()
+            ->sprite.Name();
     }
     int Coins() { return world.Prefs().GetInt("TotalCoins"); }
     int Requests() { return Analytics().Count("DoubleCoin_Rewrad_M1_L1"); }

@@ -9,8 +9,8 @@
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
-#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/pointer_events.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 
