@@ -247,7 +247,9 @@ TEST_F(PickupTest, EachRewardTypeGrantsItsRewardAndThePickupGoes) {
         WaitForTheGrant();
         StepFor(0.4);
         EXPECT_EQ(Coins(), c.coins);
-        if (c.shown) EXPECT_TRUE(Shown(c.shown));
+        if (c.shown) {
+            EXPECT_TRUE(Shown(c.shown));
+        }
         EXPECT_EQ(Shown("/Canvas/Granted"), c.afterPopup);
         EXPECT_TRUE(Shown("/Props/Item")) << "the item shows for every type";
         EXPECT_FALSE(Shown("/Props/Off"));
