@@ -84,15 +84,17 @@ class GiftTest : public testing_support::WorldTest {
         Step();
         return *gift.GetComponent<game::MistryGift>();
     }
+    // Built piece by piece: g++ 12 warns (-Warray-bounds, wrongly) about "..." + std::string&&.
+    static std::string Box(int box) {
+        std::string path = "/Canvas/Gift/Boxes/Box";
+        path += std::to_string(box);
+        return path;
+    }
     std::string Picture(int box) {
-        const auto* image =
-            world.FindByPath("/Canvas/Gift/Boxes/Box" + std::to_string(box) + "/Picture")
-                ->GetComponent<engine::Image>();
+        const auto* image = world.FindByPath(Box(box) + "/Picture")->GetComponent<engine::Image>();
         return image->sprite ? image->sprite.Name() : "";
     }
-    bool Pick(int box) {
-        return bool(engine::ui::ClickByPath(world, "/Canvas/Gift/Boxes/Box" + std::to_string(box)));
-    }
+    bool Pick(int box) { return bool(engine::ui::ClickByPath(world, Box(box))); }
     bool Shown(const char* path) { return world.FindByPath(path)->ActiveInHierarchy(); }
     std::string Message() {
         return world.FindByPath("/Canvas/Gift/Result/Text")
