@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to jump the game ahead further
+constexpr float kCannotSaveNoticeSeconds = 8.0f;
 // The scene that plays a level (--level and the autoplay start levels there), and the first
 // scene of the game, where the autoplay starts.
 constexpr const char* kGameplayScene = "MainScene";
@@ -414,6 +415,10 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
             return 1;
         }
         if (desktop) SetUpDesktopServices(world);
+        // The log says why; a player in the window hears it too.
+        if (desktop && world.Prefs().ReadOnly())
+            world.Get<engine::ScreenNotice>().Show(
+                "Progress cannot be saved this time (the log says why)", kCannotSaveNoticeSeconds);
         if (!desktop) {
             if (!options.screenshot.empty()) {
                 out << fmt::format("hearthwick: cannot take a screenshot: {}\n", error);
