@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -257,6 +258,39 @@ TEST(CommandLine, HeadlessRunStepsTheRequestedFrames) {
     EXPECT_NE(read(dir / "hearthwick.log.1").find("[Prefs] preference store"), std::string::npos);
     EXPECT_NE(read(dir / "hearthwick.log").find("[Prefs] preference store"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// What the README says of the files a run writes: the log and the analytics events in the state
+// folder, the saves in the data folder; an autoplay without --data-dir writes none of them.
+TEST(CommandLine, ARunLogsToTheStateFolderButAnAutoplayWithoutADataFolderWritesNoFiles) {
+    const testing_support::TempContent content("cli-state",
+                                               {{"Room", {{"objects", {Obj("Floor")}}}}});
+    const auto home = content.dir / "home";
+    auto setHome = [](const char* name, const std::filesystem::path& to) {
+        const char* before = std::getenv(name);
+        std::string saved = before ? before : "";
+        setenv(name, to.c_str(), 1);
+        return [name, saved, had = before != nullptr] {
+            had ? setenv(name, saved.c_str(), 1) : unsetenv(name);
+        };
+    };
+    const auto restoreState = setHome("XDG_STATE_HOME", home / "state");
+    const auto restoreData = setHome("XDG_DATA_HOME", home / "data");
+    std::ostringstream out, err;
+    // The content has no level catalogue, so the bot stops at once, but after the log would
+    // have been opened.
+    EXPECT_EQ(app::Main({"--autoplay", "--content", content.dir.string()}, out, err), 1);
+    EXPECT_NE(out.str().find("--autoplay needs the level catalogue"), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(std::filesystem::exists(home)) << "nothing written for the bot";
+
+    EXPECT_EQ(
+        app::Main({"--headless", "--quit-after", "2", "--content", content.dir.string()}, out, err),
+        0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "state" / "hearthwick" / "hearthwick.log"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "data" / "hearthwick" / "prefs.db"));
+    restoreState();
+    restoreData();
 }
 
 // An installed tree or a build tree around a made-up executable.
