@@ -24,8 +24,8 @@ buttons with a readable text child, since the autoplay bot reads what is on scre
 import json
 
 from make_chain_scenes import (BLUE, CENTER, CONTENT, FULL, GOLD, GREEN, INK, ORANGE, RED, SCENES,
-                               WHITE, ad_load, button, call, canvas, coins, image, label, panel,
-                               text, text_comp, ui, write)
+                               WHITE, ad_load, button, call, canvas, coins, default, image, label,
+                               panel, text, text_comp, ui, video_offer, write)
 
 GM = "/Manager"
 C = "/Canvas"
@@ -60,7 +60,9 @@ def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold
 
 def hud():
     """The HUD that GuiOn and GuiOff switch: pause, settings and skip in the top-right corner,
-    the minimap in the top-left corner under the coins."""
+    the minimap in the top-left corner under the coins, and under the minimap the mode and level
+    in play ("Mode 1 · Level 2", filled by the game manager when the level starts), which the
+    autoplay bot reads to know which level it plays."""
     pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-40, -230), "Pause", "Pause",
                         gm_call("PauseMenu"), size=120)
     settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-190, -230), "Settings",
@@ -69,6 +71,7 @@ def hud():
                   size=(270, 96), font=38, anchor=TOP_RIGHT,
                   children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (12, 0), (64, 64),
                                      [image(WHITE, sprite="Video", raycastTarget=False)])])
+    video_offer(skip)
     skip["components"][0]["fields"]["pivot"] = [1, 1]
     skip["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [34, 0]
     minimap = ui("Map", TOP_LEFT, (0, 1), (40, -350), (300, 300),
@@ -81,7 +84,11 @@ def hud():
                  children=[ui("Frame", FULL, size=(0, 0),
                               comps=[image([1, 1, 1, 0.08], raycastTarget=False)]),
                            ui("Icons", FULL, size=(0, 0))])
-    return ui("Hud", FULL, size=(0, 0), children=[pause, settings, skip, minimap], active=False)
+    mode_level = ui("ModeLevel", TOP_LEFT, (0, 1), (40, -670), (300, 70),
+                    comps=[image([0, 0, 0, 0.45], raycastTarget=False)],
+                    children=[label("", 38)])
+    return ui("Hud", FULL, size=(0, 0), children=[pause, settings, skip, minimap, mode_level],
+              active=False)
 
 
 def walking_controls():
@@ -111,7 +118,8 @@ def task_panel():
     return ui("TaskPanel", BOTTOM, (0.5, 0), (0, 60), (1080, 200),
               comps=[image(DARK, raycastTarget=False)], active=False, children=[
                   ui("TaskPerfrome", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (170, 170),
-                     comps=[image(WHITE, sprite="TaskHand"), {"type": "Button"}]),
+                     comps=[image(WHITE, sprite="TaskHand"),
+                            {"type": "Button", "fields": {"isDefault": True}}]),
                   ui("Caption", FULL, (0.5, 0.5), (100, 0), (-260, -20),
                      comps=[text_comp("", 50, align="MiddleLeft")]),
               ])
@@ -121,7 +129,8 @@ def instruction():
     box = panel("Instruction", [
         text("Heading", (0, 190), (1000, 100), "Your job", 70, GOLD),
         text("Statement", (0, 30), (1040, 240), "", 50),
-        button("Ok", (0, -190), "OK", GREEN, gm_call("ShowLevelRequirment"), size=(300, 110)),
+        default(button("Ok", (0, -190), "OK", GREEN, gm_call("ShowLevelRequirment"),
+                       size=(300, 110))),
     ], size=(1200, 600))
     box["children"][2]["active"] = False
     return box
@@ -147,24 +156,27 @@ def end_panels():
 
     coins_won = "+200 coins"
     win = end_panel("Win", "Level Complete", GOLD, coins_won, "Well done!", [
-        button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110)),
+        default(button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110))),
         home((200, -340)),
     ])
     unlock = end_panel("UnlockMode", "Level Complete! New mode unlocked", GOLD, coins_won,
                        "A new mode is waiting for you.", [
-                           button("NextMode", (-210, -340), "Next mode", GREEN, [],
-                                  size=(380, 110)),
+                           default(button("NextMode", (-210, -340), "Next mode", GREEN, [],
+                                          size=(380, 110))),
                            home((220, -340)),
                        ], title_font=70)
     complete = end_panel("CompleteGame", "Level Complete! Every level done", GOLD, coins_won,
-                         "The whole family says thank you.", [home((0, -340))], title_font=70)
+                         "The whole family says thank you.", [default(home((0, -340)))],
+                         title_font=70)
     loose = end_panel("Loose", "Level Failed", RED, None, "Have another go?", [
-        button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"), size=(340, 110)),
+        default(button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"),
+                       size=(340, 110))),
         home((200, -340)),
     ])
     # The pause panel shows the level's instruction beside the banner.
     pause = end_panel("Pause", "Paused", WHITE, "", None, [
-        button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
+        default(button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"),
+                       size=(340, 110))),
         home((200, -340)),
     ])
     pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
@@ -175,14 +187,14 @@ def popups():
     popup = panel("Popup", [
         text("Heading", (0, 110), (1000, 110), "", 70),
         text("Text", (0, -10), (1000, 100), "", 50),
-        button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
-               size=(300, 110)),
+        default(button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
+                       size=(300, 110))),
     ], size=(1100, 480))
     video_na = panel("VideoNotAvailable", [
         text("Heading", (0, 110), (1000, 110), "Video Not Available", 70),
         text("Text", (0, -10), (1000, 100), "Please try again later.", 50),
-        button("OkButton", (0, -150), "OK", BLUE,
-               gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110)),
+        default(button("OkButton", (0, -150), "OK", BLUE,
+                       gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110))),
     ], size=(1100, 480))
     notification = ui("Notification", TOP, (0.5, 1), (0, -160), (900, 90),
                       [image([0, 0, 0, 0.7], raycastTarget=False)], [label("", 44)],
@@ -198,8 +210,8 @@ def onboarding_panel():
         text("Text", (0, 30), (1040, 200),
              "Push the stick (or W A S D) to walk, drag to look around. "
              "Walk to the glowing rings to do each job.", 46),
-        button("GotIt", (0, -190), "Got it", GREEN, gm_call("HideTrackPadOnBoarding"),
-               size=(320, 110)),
+        default(button("GotIt", (0, -190), "Got it", GREEN, gm_call("HideTrackPadOnBoarding"),
+                       size=(320, 110))),
     ], size=(1200, 600))
 
 
@@ -211,8 +223,9 @@ def main_canvas():
                           [image([0, 0, 0, 1], raycastTarget=False)]),
                        ui("Bottom", [[0, 0], [1, 0]], (0.5, 0), (0, 0), (0, 110),
                           [image([0, 0, 0, 1], raycastTarget=False)])])
-    cutscene_skip = button("SkipButton", (-40, 40), "Skip", ORANGE, [], size=(220, 90), font=40,
-                           anchor=BOTTOM_RIGHT)
+    # The cutscene's skip is a rewarded video.
+    cutscene_skip = video_offer(button("SkipButton", (-40, 40), "Skip", ORANGE, [],
+                                       size=(220, 90), font=40, anchor=BOTTOM_RIGHT))
     cutscene_skip["components"][0]["fields"]["pivot"] = [1, 0]
     cutscene_skip["active"] = False
     banner = ui("Banner", BOTTOM, (0.5, 0), (0, 20), (900, 110),
@@ -252,7 +265,8 @@ def settings_canvas():
            children=[ui("Fill", FULL, size=(0, 0), comps=[image(BLUE, raycastTarget=False)]),
                      ui("Handle", [[1, 0.5], [1, 0.5]], size=(50, 80),
                         comps=[image(WHITE, raycastTarget=False)])]),
-        button("CloseButton", (0, -240), "Back", BLUE, gm_call("SettingOff"), size=(320, 110)),
+        default(button("CloseButton", (0, -240), "Back", BLUE, gm_call("SettingOff"),
+                       size=(320, 110))),
     ], active=True)
     box["components"].append(
         {"type": "SettingMusic", "fields": {"SoundCheck": f"{c}/SoundToggle",

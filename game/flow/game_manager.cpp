@@ -99,6 +99,9 @@ void GameManager::OnStart() {
     GetWorld().GetTime().timeScale = 1.0f;
     if (!levelChosen_) return;
     levels& level = *Current();
+    if (engine::Text* tag = ModeLevelText.Get())
+        tag->SetText("Mode " + std::to_string(CurrentModeID + 1) + " · Level " +
+                     std::to_string(CurrentLevelID + 1));
     SetActive(TrackPad, false);
     LevelPlayerSelection();
     SetMapShown(false);

@@ -176,6 +176,9 @@ struct GameManagerPanels {
     engine::Ref<engine::Button> TaskPerfrome;
     engine::Ref<engine::SceneObject> TasProPar;
     engine::Ref<engine::Text> Textshow;
+    // The HUD's tag of the level in play, "Mode 2 · Level 3" (counted from 1, as the selection
+    // screen and --level count), filled when the level starts.
+    engine::Ref<engine::Text> ModeLevelText;
     // Release settings: the game's store page (rateUs) and the publisher's games (MoreGames).
     std::string rateUsLink;
     std::string moreGamesLink;
@@ -191,7 +194,7 @@ struct GameManagerPanels {
                           SkipButton, SKipBox, LevelPlayer, CenterWatchVideoPopop,
                           CenterWatchVideoText, CenterHeadingText, onBoarding, ItempickClip,
                           DragTutorial, TrackPad, carleavePos, carleavobj, TaskPerfrome, TasProPar,
-                          Textshow, rateUsLink, moreGamesLink, keyboardShortcuts),
+                          Textshow, ModeLevelText, rateUsLink, moreGamesLink, keyboardShortcuts),
                          (), ())
 };
 

@@ -127,6 +127,7 @@ json BuildScene() {
         {"TaskPerfrome", "/UI/TaskPanel/TaskButton"},
         {"TasProPar", "/UI/TaskPanel"},
         {"Textshow", "/UI/TaskPanel/Caption"},
+        {"ModeLevelText", "/UI/HudA/ModeLevel"},
     };
     const json okClick = {{"onClick",
                            {{{"object", "/Manager"},
@@ -134,7 +135,7 @@ json BuildScene() {
                              {"method", "ShowLevelRequirment"}}}}};
     json ui = Obj(
         "UI", {Comp("Canvas")},
-        {Obj("HudA"),
+        {Obj("HudA", json::array(), {Obj("ModeLevel", {Comp("Text")})}),
          Obj("HudB"),
          Obj("Hint0"),
          Obj("Hint1"),

@@ -26,6 +26,11 @@ std::string Statement(engine::World& world) {
     return world.FindByPath("/UI/Instruction/Statement")->GetComponent<engine::Text>()->GetText();
 }
 
+// The HUD's tag of the level in play.
+std::string ModeLevel(engine::World& world) {
+    return world.FindByPath("/UI/HudA/ModeLevel")->GetComponent<engine::Text>()->GetText();
+}
+
 TEST_F(FlowTest, TheLevelComesFromTheSelectionKeysOrFromTheTestingSwitch) {
     world.GetTime().timeScale = 0.0f;  // left at 0 by a failure panel in the scene before
     world.Prefs().SetInt("C_Num", 2);
@@ -43,6 +48,7 @@ TEST_F(FlowTest, TheLevelComesFromTheSelectionKeysOrFromTheTestingSwitch) {
     EXPECT_FALSE(Active("/UI/HudA")) << "the HUD stays off until play begins";
     EXPECT_FALSE(game::GetAnimatorBool(Obj("/Map"), "on"));
     EXPECT_EQ(Events(), std::vector<std::string>{"Mode2LevelStart1"});
+    EXPECT_EQ(ModeLevel(world), "Mode 2 · Level 2") << "counted from 1, as the selector counts";
 
     // isTesting ignores the keys.
     Manager()["isTesting"] = true;
@@ -76,6 +82,9 @@ TEST_F(FlowTest, IndicesOutsideTheSceneListsFallBackToAPlayableLevel) {
         EXPECT_TRUE(Active("/Levels/" + std::string("M") + std::to_string(c.wantMode) + "L" +
                            std::to_string(c.wantLevel)));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is not in the scene's level lists"));
+        EXPECT_EQ(ModeLevel(world), "Mode " + std::to_string(c.wantMode + 1) + " · Level " +
+                                        std::to_string(c.wantLevel + 1))
+            << "the HUD names the level that is played, not the one asked for";
         StepFor(1.5);
         EXPECT_TRUE(Active("/UI/Instruction/Ok")) << "the fallback level is playable";
     }
