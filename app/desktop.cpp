@@ -18,10 +18,11 @@
 #include "app/error_panel.hpp"
 #include "app/gl_scene_renderer.hpp"
 #include "app/install_paths.hpp"
+#include "app/leak_check.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "app/ui_focus.hpp"
 #include "app/whole_file.hpp"
-#include "game/sandbox/sandbox_pause.hpp"
+#include "game/flow/escape_key.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -156,6 +157,7 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     std::string fontError;
     const auto font =
         options.font.empty() ? FindFont(ExecutablePath(), fontError) : std::optional(options.font);
+    CheckLeaksBeforeGraphicsDriver();  // the graphics driver leaves allocations behind
     // SIGTERM and SIGINT are the game's own (quit_signals.hpp), read by the frame loop in the
     // window and headless alike: SDL is told not to take them over.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -275,7 +277,7 @@ bool Desktop::PumpEvents() {
                 if (auto key = KeyOf(e.key.keysym.scancode))
                     input.SetKey(*key, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-                    game::OpenPausePanel();
+                    game::PressEscape();
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -391,7 +393,9 @@ bool Desktop::PumpEvents() {
                         input.SetButton("Sprint", down, kPadSource);
                         break;
                     case SDL_CONTROLLER_BUTTON_START:
+                        // Start is the gamepad's Escape: it pauses, and resumes on the pause panel.
                         input.SetKey(engine::Key::Escape, down);
+                        if (down) game::PressEscape();
                         break;
                     default:
                         break;

@@ -148,10 +148,11 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
 }
 
 // The simulated SDKs as the command line asks: where analytics events go, the network
-// connection and the user's consent, before the first scene is built.
-void SetUpSdks(engine::World& world, const Options& options) {
+// connection and the user's consent, before the first scene is built. Failed writes of the
+// events are reported on `err`.
+void SetUpSdks(engine::World& world, const Options& options, std::ostream& err) {
     if (!options.analyticsFile.empty())
-        world.Get<engine::Analytics>().SetOutputFile(options.analyticsFile);
+        world.Get<engine::Analytics>().SetOutputFile(options.analyticsFile, err);
     world.Get<engine::NetworkReachability>().Set(
         options.offline ? engine::Reachability::NotReachable
                         : engine::Reachability::ReachableViaLocalAreaNetwork);
@@ -321,7 +322,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
 
     // The run's log goes to its file from the World's first line on; a file that cannot be
     // written leaves the log on standard error only.
-    LogFile logFile;
+    LogFile logFile(err);
     std::string logError;
     if (!options.logFile.empty() && !logFile.Open(options.logFile, &logError))
         err << fmt::format("hearthwick: no log file: {}\n", logError);
@@ -332,7 +333,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     engine::World world(wo);
     world.MakeCurrent();
     engine::UsePhysicsForPointerPicking(world);
-    SetUpSdks(world, options);
+    SetUpSdks(world, options, err);
     const bool registered = RegisterScenes(world, options.contentDir);
     if (QuitSignal()) return StoppedBySignal(world, 0, out);
     if (!registered) {

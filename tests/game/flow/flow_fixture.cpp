@@ -160,6 +160,7 @@ json BuildScene() {
          Obj("SkipLevel", {Comp("Button")}),
          Obj("VideoNotAvailable", json::array(), {}, false),
          Obj("ItemPop", {Comp("Image")}, {}, false),
+         Obj("DialogBox", json::array(), {}, false),
          Obj("Fade", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
          Obj("SkipBox", {Comp("Image")}),
          Obj("TaskPanel", json::array(),
@@ -200,7 +201,12 @@ json BuildScene() {
     objects.push_back(Obj("DrivingCanvas", {Comp("Canvas")}, {}, false));
     objects.push_back(Obj("Settings", {Comp("Canvas")}, {}, false));
     objects.push_back(Obj("EyeCut", json::array(), {}, false));
-    objects.push_back(Obj("Dialog", {Comp("Reference", {{"GM", "/Manager"}}), Comp("ChatBox")}));
+    // The dialogue box, with a first talk for mode 0 level 1.
+    const json talk = {{"chatNum", {{{"chat", "unseen"}}, {{"chat", "Hello"}}, {{"chat", "Bye"}}}}};
+    const json dialogues = {{{"Levels", {json::object(), {{"talk", {talk}}}}}}};
+    objects.push_back(Obj("Dialog", {Comp("Reference", {{"GM", "/Manager"}}),
+                                     Comp("ChatBox", {{"DialogBox", "/UI/DialogBox"},
+                                                      {"ModeDialogue", dialogues}})}));
     objects.push_back(Obj("RateUs", {Comp("Canvas")}, {}, false));
     objects.push_back(ui);
     objects.push_back(Obj("Levels", json::array(), levels));

@@ -4,7 +4,6 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/characters/players_came_cangfigratons.hpp"
 #include "game/characters/rpg_camera.hpp"
-#include "game/cutscenes/chat_box.hpp"
 #include "game/economy/change_texture.hpp"
 #include "game/flow/anim_params.hpp"
 #include "game/minimap/map_canvas_controller.hpp"
@@ -186,13 +185,13 @@ TEST_F(FlowTest, StartOkHandsControlOverByTheControlType) {
     struct Case {
         const char* type;
         bool onboarding;
-        int chats;
+        bool dialogue;
         bool taskButton;
     };
-    const Case cases[] = {{"PlayerCont", true, 0, false},
-                          {"chat", false, 1, false},
-                          {"button", false, 0, true},
-                          {"carCont", false, 0, false}};
+    const Case cases[] = {{"PlayerCont", true, false, false},
+                          {"chat", false, true, false},
+                          {"button", false, false, true},
+                          {"carCont", false, false, false}};
     // The level has a task to show, so the button sequencer's start is seen on the task button.
     LevelObject(0, 1)["components"][1]["fields"] = {
         {"buttons", {{{"task", "None"}, {"showText", true}, {"text", "Lay the table"}}}}};
@@ -210,7 +209,7 @@ TEST_F(FlowTest, StartOkHandsControlOverByTheControlType) {
         EXPECT_TRUE(Active("/UI/TrackPad"));
         EXPECT_TRUE(game::GetAnimatorBool(Obj("/Map"), "on"));
         EXPECT_EQ(Active("/OnBoarding"), c.onboarding);
-        EXPECT_EQ(Obj("/Dialog").GetComponent<game::ChatBox>()->levelStatementsCalls, c.chats);
+        EXPECT_EQ(Active("/UI/DialogBox"), c.dialogue);
         EXPECT_EQ(Active("/UI/TaskPanel"), c.taskButton);
         if (c.taskButton) {
             EXPECT_EQ(Obj("/UI/TaskPanel/Caption").GetComponent<engine::Text>()->GetText(),
