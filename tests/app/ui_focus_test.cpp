@@ -21,6 +21,7 @@
 
 #include "app/desktop.hpp"
 #include "app/game_app.hpp"
+#include "game/flow/day_stamp.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
@@ -320,6 +321,9 @@ TEST(UiFocusWindow, EnterOutlinesPlayOnTheMainMenuAClickClearsItAndASecondEnterP
     engine::World& world = window.world;
     std::unique_ptr<app::Desktop>& desktop = window.desktop;
     std::ostringstream out;
+    // The day's reward is taken, so its calendar stays shut over the menu.
+    const game::DayStamp::Date today = game::DayStamp::TodayDate(world);
+    game::DayStamp::Write(world.Prefs(), "NextDay", today.dayOfYear + 1, today);
     ASSERT_TRUE(app::OpenFirstScene(world, window.content, "MainMenu", out)) << out.str();
 
     auto frame = [&] {
