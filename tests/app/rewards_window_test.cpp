@@ -21,6 +21,7 @@
 #include "platform/ui/click_by_path.hpp"
 #include "platform/ui/text.hpp"
 #include "support/content_window.hpp"
+#include "support/device_date.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ class RewardsWindow : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(window.scenesRegistered);
         if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+        testing_support::AtAnOrdinaryNoon(window.world);
         keep = std::getenv("HW_SCREENSHOT_DIR");
         dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
     }

@@ -14,6 +14,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/ad_network.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "support/device_date.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ class Chain : public ::testing::Test {
   protected:
     Chain() : world(Options()) {
         world.MakeCurrent();
+        testing_support::AtAnOrdinaryNoon(world);
         engine::AdNetworkSettings ads;
         ads.watchTime = 2.0;
         ads.timeToReward = 1.5;

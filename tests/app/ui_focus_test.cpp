@@ -29,6 +29,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_fixture.hpp"
 #include "support/content_window.hpp"
+#include "support/device_date.hpp"
 
 namespace {
 
@@ -322,6 +323,7 @@ TEST(UiFocusWindow, EnterOutlinesPlayOnTheMainMenuAClickClearsItAndASecondEnterP
     std::unique_ptr<app::Desktop>& desktop = window.desktop;
     std::ostringstream out;
     // The day's reward is taken, so its calendar stays shut over the menu.
+    testing_support::AtAnOrdinaryNoon(world);
     const game::DayStamp::Date today = game::DayStamp::TodayDate(world);
     game::DayStamp::Write(world.Prefs(), "NextDay", today.dayOfYear + 1, today);
     ASSERT_TRUE(app::OpenFirstScene(world, window.content, "MainMenu", out)) << out.str();

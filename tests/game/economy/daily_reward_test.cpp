@@ -14,6 +14,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/device_clock.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "support/device_date.hpp"
 #include "support/scene_json.hpp"
 #include "support/world_fixture.hpp"
 
@@ -22,16 +23,6 @@ namespace {
 using nlohmann::json;
 using testing_support::Comp;
 using testing_support::Obj;
-
-engine::DeviceClock::TimePoint LocalNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return engine::DeviceClock::Clock::from_time_t(std::mktime(&t));
-}
 
 // A calendar of seven day buttons (each with its tick and today's light), the collected panel
 // and a wallet.
@@ -76,7 +67,7 @@ class DailyRewardTest : public testing_support::WorldTest {
         });
     }
     void SetDay(int year, int month, int day) {
-        world.Get<engine::DeviceClock>().Set(LocalNoon(year, month, day));
+        world.Get<engine::DeviceClock>().Set(testing_support::LocalNoon(year, month, day));
     }
     // Opens the menu and lets the check run; true when the calendar opened.
     bool Visit() {

@@ -15,22 +15,12 @@
 #include "platform/sdk/open_link.hpp"
 #include "platform/sdk/share.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "support/device_date.hpp"
 
 namespace chain_test {
 namespace {
 
 const std::string kMenu = "/Canvas/MainMenuPanel/";
-
-// Noon of a local date.
-engine::DeviceClock::TimePoint LocalNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return engine::DeviceClock::Clock::from_time_t(std::mktime(&t));
-}
 
 class Menu : public ChainTest {
   protected:
@@ -43,7 +33,7 @@ class Menu : public ChainTest {
     int Stamp() { return world.Prefs().GetInt("NextDayspin", -1); }
     int Today() { return game::DayStamp::Today(world); }
     void SetDay(int year, int month, int day) {
-        world.Get<engine::DeviceClock>().Set(LocalNoon(year, month, day));
+        world.Get<engine::DeviceClock>().Set(testing_support::LocalNoon(year, month, day));
         DailyRewardTaken();
     }
     // The wheel run ends, its prize is paid and the prize panel takes the wheel's place; its
@@ -67,9 +57,9 @@ TEST(DayStamp, AStampFromThePreviousYearHasBeenReachedAndTheSameYearKeepsItsRule
         EXPECT_EQ(game::DayStamp::Reached(c.stamp, c.today), c.reached)
             << c.stamp << " on day " << c.today;
     }
-    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2023, 12, 31)), 365);
-    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2024, 12, 31)), 366);
-    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2025, 1, 1)), 1);
+    EXPECT_EQ(game::DayStamp::DayOfYear(testing_support::LocalNoon(2023, 12, 31)), 365);
+    EXPECT_EQ(game::DayStamp::DayOfYear(testing_support::LocalNoon(2024, 12, 31)), 366);
+    EXPECT_EQ(game::DayStamp::DayOfYear(testing_support::LocalNoon(2025, 1, 1)), 1);
 }
 
 TEST_F(Menu, TheFirstPressSpinsOnceAndStampsTomorrowAndASecondOneOffersAVideo) {
