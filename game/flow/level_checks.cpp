@@ -92,9 +92,8 @@ void CheckThroughWalls(Check& check, const engine::Component* component, const S
             const float straight = glm::distance(inside, *floor);
             if (!walk || *walk <= straight * 1.5f + 1.5f) continue;
             const glm::vec3 up(0, 1.0f, 0);
-            glm::vec3 hitAt;
             const engine::Collider* wall =
-                scene.FirstHit(inside + up, *floor + up, start.switchedOn, &hitAt);
+                scene.FirstHit(inside + up, *floor + up, start.switchedOn);
             if (!wall) continue;
             const std::string message = fmt::format(
                 "its trigger reaches through {} to {}, {:.1f} m from its middle but {:.1f} m on "

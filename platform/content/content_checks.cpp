@@ -50,7 +50,8 @@ std::string FieldPointer(std::string_view field) {
     return out;
 }
 
-// Where the segment from `p` along `d` (t in 0..1) first enters the box, in its own space.
+// Whether the segment from `from` to `to` meets the box, and where it first enters it (`t`, the
+// share of the way from 0 to 1; 0 when it starts inside).
 bool SegmentHitsBox(const OrientedBox& box, const glm::vec3& from, const glm::vec3& to, float& t) {
     const glm::quat inv = glm::inverse(box.rotation);
     const glm::vec3 p = inv * (from - box.center);
