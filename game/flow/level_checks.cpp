@@ -190,9 +190,17 @@ bool TakesLevelOn(const SceneObject& tree) {
     static const char* const kActivities[] = {"PoreJuice",  "CleanUpPet", "DelayT",
                                               "DressPress", "CarLeave",   "TaskMasterPro"};
     for (const auto& c : tree.Components()) {
+        // Any task point with an end of its own (or that hands the player on by its kind): the
+        // check errs on the side of a level that goes on.
         if (const auto* point = dynamic_cast<const TaskManager*>(c.get()))
-            if (point->endt == TaskManager::endtask::btn ||
-                point->Mtask == TaskManager::Maintask::button || point->carleave)
+            if (point->endt != TaskManager::endtask::none || point->carleave ||
+                (point->Mtask != TaskManager::Maintask::none &&
+                 point->Mtask != TaskManager::Maintask::simpletask &&
+                 point->Mtask != TaskManager::Maintask::otherModel &&
+                 point->Mtask != TaskManager::Maintask::fade &&
+                 point->Mtask != TaskManager::Maintask::pic &&
+                 point->Mtask != TaskManager::Maintask::picdown &&
+                 point->Mtask != TaskManager::Maintask::cut))
                 return true;
         for (const engine::EventCall* call : engine::content::AuthoredCalls(*c))
             for (const char* method : kCalls)

@@ -44,10 +44,13 @@ void CheckWait(engine::content::Check& check, std::string_view field, float seco
 bool HoldsWalkInTask(const engine::SceneObject& object);
 
 // Whether something in `tree` takes a level on after a task that left the player with nothing to
-// do: a task point that shows the next task button (its end btn, its kind button, or where the
-// player leaves the car), an authored call (a button's, a held button's, a timeline's) that shows
-// it, gives walking control back, starts the dialogue or ends the level, or an activity that does
-// so when it is done (the kinds not built yet are skipped).
+// do: a task point with an end action (or of a kind that hands the player on: chat, button,
+// objectonly, the cutscenes, or where the player leaves the car), an authored call (a button's, a
+// held button's, a timeline's) that shows the next task button, gives walking control back,
+// starts the dialogue or ends the level, or a component that does so from its code when it is
+// done (the activities and the checkpoint runner, named in level_checks.cpp; the kinds not built
+// yet are skipped). A component type of that sort that is added later goes in that list, or a
+// level using it fails the check. The test is generous: it stops only levels with none of these.
 bool TakesLevelOn(const engine::SceneObject& tree);
 // The level data object of `object`'s level, or else the top of its tree.
 const engine::SceneObject& LevelTree(const engine::content::CheckedScene& scene,
