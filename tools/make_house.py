@@ -105,7 +105,7 @@ def window(at, width=1.6, sill=0.9, top=2.2):
 LEAF_W = DOOR_W - 0.1  # a hinged leaf, 5 cm short of each jamb
 IGNORE_NAVMESH = 3  # the layer of things that get out of the way of whoever walks up
 # The doors open in 0.6 s, so a leaf has swung clear by the time someone walking up at 3.5 m/s
-# (the family's walking speed) reaches it, also coming along the wall into the side of the volume.
+# (the player's walking speed) reaches it, also coming along the wall into the side of the volume.
 DOOR_SPEED = 1.6
 
 

@@ -22,10 +22,11 @@
 // and closes where it rests. A sliding door that starts to open plays the game manager's door
 // sound.
 //
-// A leaf never pushes a character: before each step of a motion the leaf's box colliders at
-// the next pose are tested against the capsules of the enabled character controllers, and the
+// A leaf never sweeps through a character: before each step of a motion the leaf's box colliders
+// at the next pose are tested against the capsules of the enabled character controllers, and the
 // motion holds (without losing progress) while that step would cut deeper into one; it goes on
-// once the way is clear.
+// once the way is clear. (Character controllers move through leaves on the "Ignore NavMesh"
+// layer, so a leaf never pushes one either.)
 //
 // Lifecycle: a component on the leaf's pivot object; the rest pose is taken on creation (in
 // world space). The running motion is a routine of this object, kept in AnimationCoroutine.
