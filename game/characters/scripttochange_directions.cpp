@@ -32,8 +32,10 @@ void scripttochangeDirections::OnTriggerEnter(engine::Collider& other) {
     NavMeshTest* walker = character.GetComponent<NavMeshTest>();
     if (walker) walker->SetEnabled(false);
     SetAnimatorBool(character, "walk", false);
-    if (const GameManager* gm = GM.Get(); gm && gm->CurrentLevelID == kTrayLevel)
-        SetAnimatorBool(character, "tray", false);
+    // A volume authored disabled still stops walkers (trigger contacts reach disabled components)
+    // but never had its first frame to find the manager.
+    const GameManager* gm = GM ? GM.Get() : GameManager::Instance.Get();
+    if (gm && gm->CurrentLevelID == kTrayLevel) SetAnimatorBool(character, "tray", false);
 
     if (dest) {
         if (walker) walker->Destination = newdestni;

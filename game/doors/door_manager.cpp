@@ -68,7 +68,7 @@ engine::Routine DoorManager::Pass() {
     if (engine::SceneObject* player = Player.Get()) SetAnimatorBool(*player, "walk", true);
     co_await engine::Wait(kPassTime - kWalkAfter);
 
-    GameManager* gm = GM.Get();
+    GameManager* gm = GM ? GM.Get() : GameManager::Instance.Get();
     if (gm && gm->Joystick) gm->Joystick->SetActive(true);
     if (engine::SceneObject* player = Player.Get()) {
         if (engine::AnimationController* anim = ControllerOf(*player)) {
