@@ -67,10 +67,6 @@ bool ContainsRun(const std::vector<std::string>& hay, const std::vector<std::str
     return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
 }
 
-bool HasRun(std::string_view text, std::string_view words) {
-    return ContainsRun(Words(text), Words(words));
-}
-
 }  // namespace
 
 std::string_view KindName(ButtonKind kind) {
@@ -144,16 +140,6 @@ bool NamesALock(std::string_view name) {
     for (const std::string& w : Words(name))
         if (w == "lock" || w == "locked" || w == "padlock") return true;
     return false;
-}
-
-Verdict VerdictOf(std::string_view text, bool message) {
-    // A failure first: a screen that says both has lost.
-    if (HasRun(text, "level failed")) return Verdict::Lost;
-    if (HasRun(text, "level complete") || HasRun(text, "level completed")) return Verdict::Won;
-    if (!message) return Verdict::None;
-    if (HasRun(text, "failed")) return Verdict::Lost;
-    if (HasRun(text, "complete") || HasRun(text, "completed")) return Verdict::Won;
-    return Verdict::None;
 }
 
 }  // namespace app::autoplay

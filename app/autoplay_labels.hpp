@@ -1,10 +1,9 @@
 #pragma once
-// The words of the autoplay bot: what a button's label means to it and what a shown text says
-// about the level. One table holds every label the bot knows, with its kind; labels are compared
-// word by word, ignoring case, so "OK", "Ok!", "OkButton" and "btn_ok" all read as "ok", and a
-// rule matches when its words stand together anywhere in the label ("Next mode" matches "next").
-// When several rules match, the one of more words wins ("No thanks" over "No"), then the one
-// earlier in the table.
+// The words of the autoplay bot: what a button's label means to it. One table holds every label
+// the bot knows, with its kind; labels are compared word by word, ignoring case, so "OK", "Ok!",
+// "OkButton" and "btn_ok" all read as "ok", and a rule matches when its words stand together
+// anywhere in the label ("Next mode" matches "next"). When several rules match, the one of more
+// words wins ("No thanks" over "No"), then the one earlier in the table.
 //
 // Plain functions over strings; no state.
 #include <optional>
@@ -42,11 +41,5 @@ std::optional<int> WholeNumber(std::string_view label);
 
 // A name that shows a lock ("Lock", "LockIcon", "padlock"), as a locked button's icon does.
 bool NamesALock(std::string_view name);
-
-// What a shown text says about the level. `message` is false for the texts where a lone
-// "Complete" or "Failed" is no verdict (a task's caption): there only "Level Complete" and
-// "Level Failed" count.
-enum class Verdict { None, Won, Lost };
-Verdict VerdictOf(std::string_view text, bool message = true);
 
 }  // namespace app::autoplay

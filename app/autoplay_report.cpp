@@ -15,10 +15,42 @@ std::string Point(const glm::vec3& p) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
 }
 
-size_t Count(const std::vector<LevelResult>& results, Outcome outcome) {
-    return static_cast<size_t>(
-        std::count_if(results.begin(), results.end(),
-                      [&](const LevelResult& r) { return r.outcome == outcome; }));
+// What became of each level the run set out to play (once each), in the order of the plan: none
+// for a level without a result.
+std::vector<std::optional<Outcome>> Tally(const std::vector<LevelResult>& results,
+                                          const std::vector<LevelId>& planned) {
+    std::vector<LevelId> levels;
+    for (const LevelId& id : planned)
+        if (std::find(levels.begin(), levels.end(), id) == levels.end()) levels.push_back(id);
+    std::vector<std::optional<Outcome>> out;
+    for (const LevelId& id : levels) {
+        std::optional<Outcome> outcome;
+        for (const LevelResult& r : results) {
+            if (!(r.level == id)) continue;
+            if (outcome != Outcome::Completed) outcome = r.outcome;
+        }
+        out.push_back(outcome);
+    }
+    return out;
+}
+
+size_t Count(const std::vector<std::optional<Outcome>>& tally, Outcome outcome) {
+    return static_cast<size_t>(std::count(tally.begin(), tally.end(), outcome));
+}
+
+// What the bot read: the mode and level on the HUD, and the end panel.
+std::string Reading(const LevelResult& r) {
+    std::string out;
+    if (r.shown) {
+        out = fmt::format("; the HUD showed \"{}\"", r.shown->text);
+        if (r.shown->mode != r.level.mode || r.shown->level != r.level.level)
+            out += " (another level)";
+    } else {
+        out = "; the HUD showed no mode and level";
+    }
+    if (r.end.verdict != Verdict::None)
+        out += fmt::format(", then \"{}\" on {}", r.end.title, r.end.panel);
+    return out;
 }
 
 void Indented(std::string& out, const std::string& lines, const char* indent) {
@@ -48,8 +80,9 @@ std::string LevelLine(const LevelResult& r) {
             what = "skipped after";
             break;
     }
-    return fmt::format("autoplay: mode {} level {}: {} {:.1f} s of game time ({:.0f} ms)\n",
-                       r.level.mode, r.level.level, what, r.gameSeconds, r.wallMilliseconds);
+    return fmt::format("autoplay: mode {} level {}: {} {:.1f} s of game time ({:.0f} ms){}\n",
+                       r.level.mode, r.level.level, what, r.gameSeconds, r.wallMilliseconds,
+                       Reading(r));
 }
 
 std::string StuckDetails(const ScreenView& view, const std::string& buttons,
@@ -85,22 +118,26 @@ std::string StuckDetails(const ScreenView& view, const std::string& buttons,
     return out;
 }
 
-std::string SummaryLine(const std::vector<LevelResult>& results, size_t planned, double gameSeconds,
+std::string SummaryLine(const std::vector<LevelResult>& results,
+                        const std::vector<LevelId>& planned, double gameSeconds,
                         double wallSeconds) {
-    std::string line =
-        fmt::format("autoplay: {} of {} level{} completed, {} stuck, {} failed",
-                    Count(results, Outcome::Completed), planned, planned == 1 ? "" : "s",
-                    Count(results, Outcome::Stuck), Count(results, Outcome::Failed));
-    if (const size_t skipped = Count(results, Outcome::Skipped))
+    const std::vector<std::optional<Outcome>> tally = Tally(results, planned);
+    const size_t levels = tally.size();
+    std::string line = fmt::format("autoplay: {} of {} level{} completed, {} stuck, {} failed",
+                                   Count(tally, Outcome::Completed), levels, levels == 1 ? "" : "s",
+                                   Count(tally, Outcome::Stuck), Count(tally, Outcome::Failed));
+    if (const size_t skipped = Count(tally, Outcome::Skipped))
         line += fmt::format(", {} skipped", skipped);
-    if (results.size() < planned) line += fmt::format(", {} not played", planned - results.size());
+    if (const size_t notPlayed =
+            static_cast<size_t>(std::count(tally.begin(), tally.end(), std::nullopt)))
+        line += fmt::format(", {} not played", notPlayed);
     line += fmt::format(" ({:.1f} s of game time, {:.1f} s)\n", gameSeconds, wallSeconds);
     return line;
 }
 
-int ExitCode(const std::vector<LevelResult>& results, size_t planned) {
-    const bool bad = Count(results, Outcome::Stuck) > 0 || Count(results, Outcome::Failed) > 0;
-    return bad || results.size() < planned ? 1 : 0;
+int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned) {
+    const std::vector<std::optional<Outcome>> tally = Tally(results, planned);
+    return Count(tally, Outcome::Completed) == tally.size() ? 0 : 1;
 }
 
 }  // namespace app::autoplay

@@ -1,16 +1,20 @@
 #pragma once
-// The autoplay run's report: one line per level, the details of a level the bot got stuck in,
+// The autoplay run's report: one line per level with what the bot read on the screen (the mode
+// and level the HUD showed, and the end panel), the details of a level the bot got stuck in,
 // and the summary line with the exit code. Plain functions over plain results.
 //
-//   autoplay: mode 1 level 2: completed in 41.3 s of game time (612 ms)
-//   autoplay: mode 2 level 1: stuck after 240.0 s of game time (3021 ms)
+//   autoplay: mode 1 level 2: completed in 41.3 s of game time (612 ms); the HUD showed
+//             "Mode 1 · Level 2", then "Level Complete" on /Canvas/Win       (one line)
+//   autoplay: mode 2 level 1: stuck after 240.0 s of game time (3021 ms); the HUD showed ...
 //     <where the player stood, the nearest marker, the shown buttons and texts>
 //   autoplay: 8 of 9 levels completed, 1 stuck, 0 failed (612.4 s of game time, 9.1 s)
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_screen.hpp"
+#include "app/autoplay_verdict.hpp"
 
 namespace app::autoplay {
 
@@ -18,13 +22,17 @@ namespace app::autoplay {
 struct LevelId {
     int mode = 1;
     int level = 1;
+    bool operator==(const LevelId&) const = default;
 };
 
 enum class Outcome {
-    Completed,  // "Level Complete" was shown
-    Failed,     // "Level Failed" was shown
+    Completed,  // the success panel was shown while the HUD showed this level
+    Failed,     // the failure panel was shown while the HUD showed this level
     Stuck,      // neither within the time limit
-    Skipped,    // the level gave way to the next without a result (a skip video taken)
+    // The level gave way to another without a result (a skip video taken, a reload of the
+    // scene), or the panel that ended it was not this level's (the HUD showed another mode and
+    // level, or none).
+    Skipped,
 };
 
 struct LevelResult {
@@ -32,6 +40,8 @@ struct LevelResult {
     Outcome outcome = Outcome::Completed;
     double gameSeconds = 0.0;
     double wallMilliseconds = 0.0;
+    std::optional<LevelInPlay> shown;  // what the HUD last showed while the level was played
+    EndPanel end;                      // the end panel read, if one was
 };
 
 std::string LevelLine(const LevelResult& result);
@@ -42,10 +52,15 @@ std::string LevelLine(const LevelResult& result);
 std::string StuckDetails(const ScreenView& view, const std::string& buttons,
                          const std::string& walking, const std::string& waiting);
 
-std::string SummaryLine(const std::vector<LevelResult>& results, size_t planned, double gameSeconds,
+// The summary counts each level the run set out to play once: completed when one of its results
+// was (a level failed and then completed counts as completed), else by its last result, else
+// not played.
+std::string SummaryLine(const std::vector<LevelResult>& results,
+                        const std::vector<LevelId>& planned, double gameSeconds,
                         double wallSeconds);
 
-// 1 when a level was stuck or failed, or when the run ended before it played them all.
-int ExitCode(const std::vector<LevelResult>& results, size_t planned);
+// 0 only when every level the run set out to play was completed; 1 otherwise (a level stuck,
+// failed or skipped, or not played because the run ended first).
+int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned);
 
 }  // namespace app::autoplay

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/core/world.hpp"
 
@@ -67,6 +68,7 @@ void Run::OnGameplayLoaded() {
         if (current_ >= settings_.levels.size()) return;
     }
     stage_ = Stage::Playing;
+    shown_.reset();
 }
 
 bool Run::Tick() {
@@ -84,18 +86,17 @@ bool Run::Tick() {
 
     const ScreenView& view = bot_.Look();
     if (stage_ == Stage::Playing && InGameplay()) {
-        Verdict verdict = Verdict::None;
-        for (const ShownText& t : view.texts) {
-            if (t.onButton) continue;
-            const Verdict v = VerdictOf(t.text, !t.taskCaption);
-            if (v == Verdict::Lost) {
-                verdict = v;
-                break;
-            }
-            if (v == Verdict::Won) verdict = v;
+        if (std::optional<LevelInPlay> level = ReadLevelInPlay(view)) shown_ = std::move(level);
+        if (EndPanel end = ReadEndPanel(view); end.verdict != Verdict::None) {
+            // The panel ends the level the HUD showed: it is this level's result only when that
+            // was the level the run is going for.
+            const LevelId& want = settings_.levels[current_];
+            const bool ours = shown_ && shown_->mode == want.mode && shown_->level == want.level;
+            const Outcome outcome = !ours                         ? Outcome::Skipped
+                                    : end.verdict == Verdict::Won ? Outcome::Completed
+                                                                  : Outcome::Failed;
+            Record(outcome, std::move(end));
         }
-        if (verdict == Verdict::Won) Record(Outcome::Completed);
-        if (verdict == Verdict::Lost) Record(Outcome::Failed);
     }
     if (current_ < planned && Now() - since_ >= settings_.limitSeconds) Record(Outcome::Stuck);
     if (current_ >= planned) return false;
@@ -103,10 +104,16 @@ bool Run::Tick() {
     return true;
 }
 
-void Run::Record(Outcome outcome) {
+void Run::Record(Outcome outcome, EndPanel end) {
     LevelResult r;
     r.level = settings_.levels[current_];
     r.outcome = outcome;
+    r.shown = std::move(shown_);
+    shown_.reset();
+    // A panel that ended another level leaves the game on a road of its own: go for the next
+    // level directly, as after a stuck or lost one.
+    const bool endedElsewhere = outcome == Outcome::Skipped && end.verdict != Verdict::None;
+    r.end = std::move(end);
     r.gameSeconds = Now() - since_;
     r.wallMilliseconds =
         std::chrono::duration<double, std::milli>(WallClock::now() - wallSince_).count();
@@ -126,16 +133,16 @@ void Run::Record(Outcome outcome) {
     since_ = Now();
     wallSince_ = WallClock::now();
     // A stuck or lost level leaves no way on that the bot would tap: start the next directly.
-    const bool noWayOn = outcome == Outcome::Stuck || outcome == Outcome::Failed;
+    const bool noWayOn = outcome == Outcome::Stuck || outcome == Outcome::Failed || endedElsewhere;
     if (noWayOn && current_ < settings_.levels.size() && settings_.startLevel)
         settings_.startLevel(settings_.levels[current_]);
 }
 
 int Run::Finish() {
     const double wall = std::chrono::duration<double>(WallClock::now() - wallStart_).count();
-    out_ << SummaryLine(results_, settings_.levels.size(), Now() - runStart_, wall);
+    out_ << SummaryLine(results_, settings_.levels, Now() - runStart_, wall);
     out_.flush();
-    return ExitCode(results_, settings_.levels.size());
+    return ExitCode(results_, settings_.levels);
 }
 
 }  // namespace app::autoplay

@@ -2,7 +2,10 @@
 // Run: the autoplay bot playing a list of levels in order, and its report. It knows the game
 // only by the scene chain's names: the gameplay scene "MainScene" and the selection scene
 // "LevelSelector". After every frame (Tick) the bot acts once, and the run reads the outcome of
-// the level it is going for from the shown texts ("Level Complete", "Level Failed").
+// the level it is going for from the screen: the mode and level the HUD shows while it is
+// played, and its end panel (the success panel or a variant of it, or the failure panel, see
+// autoplay_verdict.hpp). A panel shown while the HUD showed another level (or none) is not this
+// level's result: the level is reported as skipped and the run goes for the next one directly.
 //
 // A level's clock starts when the run begins going for it (at the start, or when the level
 // before has its result) and counts the frame clock's seconds (unscaled, so a paused game still
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,7 +65,7 @@ class Run {
     enum class Stage { Heading, Playing };
 
     void OnGameplayLoaded();
-    void Record(Outcome outcome);
+    void Record(Outcome outcome, EndPanel end = {});
     PolicyContext Context() const;
     double Now() const;
     bool InGameplay() const;
@@ -79,6 +83,7 @@ class Run {
     double runStart_ = 0.0;
     WallClock::time_point wallStart_;
     std::vector<LevelResult> results_;
+    std::optional<LevelInPlay> shown_;  // what the HUD last showed while the level was played
 };
 
 }  // namespace app::autoplay

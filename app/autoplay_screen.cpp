@@ -1,6 +1,7 @@
 #include "app/autoplay_screen.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -12,10 +13,12 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/canvases.hpp"
 #include "platform/ui/click_by_path.hpp"
 #include "platform/ui/hold_button.hpp"
@@ -31,6 +34,25 @@ namespace {
 constexpr const char* kTaskButtonName = "TaskPerfrome";
 constexpr float kRowTolerance = 24.0f;  // screen pixels: centres this close share a row
 constexpr float kShownAlpha = 0.01f;
+
+// Whether a box of screen corners shows on a screen of `size`: it has an area and some of it
+// lies on the screen (and inside `clip`, when a mask clips it).
+bool OnScreen(const std::array<glm::vec2, 4>& corners, glm::vec2 size,
+              const engine::Rect* clip = nullptr) {
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    glm::vec2 from{0.0f}, to = size;
+    if (clip) {
+        from = glm::max(from, clip->min);
+        to = glm::min(to, clip->max);
+    }
+    lo = glm::max(lo, from);
+    hi = glm::min(hi, to);
+    return hi.x - lo.x >= 1.0f && hi.y - lo.y >= 1.0f;
+}
 
 bool SameObject(const engine::SceneObject* a, const engine::SceneObject& b) {
     return a && a->Id().slot == b.Id().slot && a->Id().generation == b.Id().generation;
@@ -98,8 +120,8 @@ bool RendererShown(const engine::SceneObject& o) {
 
 class ButtonWalk {
   public:
-    explicit ButtonWalk(std::vector<std::pair<engine::SceneObject*, ShownButton>>& out)
-        : out_(out) {}
+    ButtonWalk(std::vector<std::pair<engine::SceneObject*, ShownButton>>& out, glm::vec2 screen)
+        : out_(out), screen_(screen) {}
 
     void Visit(engine::SceneObject& o, bool isRoot) {
         if (!isRoot) {
@@ -114,6 +136,11 @@ class ButtonWalk {
 
   private:
     void Add(engine::SceneObject& o, engine::Button& button) {
+        // A button off the screen, or faded out by its canvas groups, is not shown at all; one
+        // partly on the screen is, with the refusal of a tap at its centre.
+        auto* rect = o.GetComponent<engine::RectTransform>();
+        if (rect && !OnScreen(rect->ScreenCorners(), screen_)) return;
+        if (engine::GroupStateOf(o).alpha < kShownAlpha) return;
         ShownButton b;
         b.path = o.Path();
         CollectLabel(o, b.label);
@@ -123,11 +150,12 @@ class ButtonWalk {
         if (b.label.empty()) b.label = o.Name();
         b.hold = dynamic_cast<engine::HoldButton*>(&button) != nullptr;
         b.locked = !button.IsInteractable() || ShowsALock(o);
-        if (auto* rect = o.GetComponent<engine::RectTransform>()) b.center = rect->ScreenCenter();
+        if (rect) b.center = rect->ScreenCenter();
         out_.emplace_back(&o, std::move(b));
     }
 
     std::vector<std::pair<engine::SceneObject*, ShownButton>>& out_;
+    glm::vec2 screen_;
 };
 
 // Top to bottom, then left to right (the origin is at the bottom-left).
@@ -172,10 +200,11 @@ ScreenView ScreenReader::Read() {
     view.time = world_.GetTime().unscaledTime;
 
     engine::Canvases& canvases = world_.Get<engine::Canvases>();
+    const glm::vec2 screen = world_.Get<engine::Screen>().Size();
 
     // Buttons, with the objects they sit on for the checks below.
     std::vector<std::pair<engine::SceneObject*, ShownButton>> found;
-    ButtonWalk walk(found);
+    ButtonWalk walk(found, screen);
     for (engine::Canvas* canvas : canvases.InDrawOrder())
         walk.Visit(canvas->Object(), true);
     std::map<std::string, int> pathCount;
@@ -198,17 +227,11 @@ ScreenView ScreenReader::Read() {
     }
     SortInScreenOrder(view.buttons);
 
-    // Texts, as drawn (a text faded out is not read).
-    const engine::SceneObject* taskPanel = nullptr;
-    for (const auto& [object, button] : found)
-        if (button.taskButton) {
-            const engine::SceneObject* task = TaskButtonAbove(*object);
-            taskPanel = task->Parent() ? task->Parent() : task;
-            break;
-        }
+    // Texts, as drawn: a text faded out, off the screen or clipped away is not read.
     for (const engine::UiDrawItem& item : canvases.DrawList()) {
         auto* text = dynamic_cast<engine::Text*>(item.graphic);
         if (!text || item.alpha < kShownAlpha) continue;
+        if (!OnScreen(item.corners, screen, item.clipped ? &item.clip : nullptr)) continue;
         std::string content = Trimmed(text->GetText());
         if (content.empty()) continue;
         const engine::SceneObject& o = text->Object();
@@ -216,7 +239,6 @@ ScreenView ScreenReader::Read() {
         t.path = o.Path();
         t.text = std::move(content);
         t.onButton = UnderButton(o);
-        t.taskCaption = taskPanel && (SameObject(taskPanel, o) || o.IsChildOf(*taskPanel));
         view.texts.push_back(std::move(t));
     }
 

@@ -4,8 +4,10 @@
 //   canvas, with its label (the texts of its shown Text descendants, joined, else its object's
 //   name), in screen order (top to bottom, then left to right), and whether a tap would be
 //   refused now (ui::CanClickByPath's reason, or a path that another shown button shares, which
-//   ClickByPath could not tell apart);
-// - texts: every enabled Text with something to read, drawn with some opacity;
+//   ClickByPath could not tell apart); a button wholly off the screen, or faded out by its
+//   canvas groups, is not listed;
+// - texts: every enabled Text with something to read, drawn with some opacity on the screen
+//   (not off it, nor clipped away by a mask);
 // - markers: active objects tagged "Marker" whose renderer (a shape or a sprite, on the object
 //   or below it) is shown;
 // - the player: the active object tagged "Player" (the one with an enabled character collider
@@ -43,8 +45,7 @@ struct ShownButton {
 struct ShownText {
     std::string path;
     std::string text;
-    bool onButton = false;     // part of a button's label
-    bool taskCaption = false;  // beside the task button, on its panel
+    bool onButton = false;  // part of a button's label
 };
 
 struct ShownMarker {

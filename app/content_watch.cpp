@@ -66,7 +66,7 @@ ContentWatch::~ContentWatch() = default;
 bool ContentWatch::Start(const fs::path& contentDir, ContentWatchSettings settings,
                          std::string* error) {
     std::string why;
-    auto watcher = ContentWatcher::Open(contentDir, settings.timing, &why);
+    auto watcher = ContentWatcher::Open(contentDir, settings.timing, &why, settings.maxFolders);
     if (!watcher) {
         if (error)
             *error = why;
@@ -82,6 +82,7 @@ bool ContentWatch::Start(const fs::path& contentDir, ContentWatchSettings settin
     ready_.clear();
     world_.GetLog().Info("watching {}: the running scene reloads when a content file changes",
                          contentDir_.string());
+    LogNotice();
     return true;
 }
 
@@ -95,7 +96,13 @@ bool ContentWatch::ChangeWaiting() {
     if (!watcher_) return false;
     for (std::string& file : watcher_->Poll(Now()))
         ready_.insert(std::move(file));
+    LogNotice();
     return !ready_.empty();
+}
+
+void ContentWatch::LogNotice() {
+    if (const std::string notice = watcher_->TakeNotice(); !notice.empty())
+        world_.GetLog().Warning("--watch: {}", notice);
 }
 
 void ContentWatch::OnPhase(engine::FramePhase phase) {

@@ -50,6 +50,7 @@ namespace app {
 
 struct ContentWatchSettings {
     WatchTiming timing;
+    size_t maxFolders = ContentWatcher::kMaxFolders;  // watched; the rest are scanned
     // Seconds for the watcher's poll interval and debounce; empty: real time. Tests pass the
     // game's clock so that the debounce runs in frames.
     std::function<double()> clock;
@@ -89,6 +90,7 @@ class ContentWatch : public engine::Service {
     };
 
     double Now() const;
+    void LogNotice();  // the watcher's notice, once
     void Reload(std::vector<std::string> changed);
     void Refuse(const std::string& scene, std::vector<engine::content::ContentError> errors);
     void TakeOverAssets(engine::World& staged, const std::vector<std::string>& changed);

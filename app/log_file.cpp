@@ -18,20 +18,23 @@ bool LogFile::Open(const std::filesystem::path& file, std::string* error) {
         older += ".1";
         fs::rename(file, older, ec);
     }
-    out_.open(file, std::ios::out | std::ios::trunc);
-    if (!out_) {
-        if (error) *error = "cannot write " + file.string();
+    std::string reason;
+    if (!out_.Open(file, engine::LineFile::Mode::Replace, terminal_, &reason)) {
+        if (error) *error = "cannot write " + file.string() + ": " + reason;
         return false;
     }
-    path_ = file;
     return true;
 }
 
 std::function<void(const engine::LogLine&)> LogFile::Sink() {
     return [this](const engine::LogLine& line) {
-        if (!out_.is_open()) return;
-        out_ << '[' << engine::LogLevelName(line.level) << "] " << line.text << '\n';
-        out_.flush();
+        if (!out_.IsOpen()) return;
+        line_.clear();
+        line_ += '[';
+        line_ += engine::LogLevelName(line.level);
+        line_ += "] ";
+        line_ += line.text;
+        out_.WriteLine(line_);
     };
 }
 

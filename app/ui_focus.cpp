@@ -7,13 +7,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/autoplay_labels.hpp"
-#include "app/autoplay_screen.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "platform/ui/focus_order.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace app {
@@ -41,18 +40,6 @@ glm::vec2 DirectionOf(FocusMove move) {
     }
 }
 
-// 0 for a button that moves the game on, 2 for one that leaves or pauses it, 1 for the rest.
-int RankOf(const std::string& label) {
-    switch (autoplay::Classify(label).kind) {
-        case autoplay::ButtonKind::Proceed:
-            return 0;
-        case autoplay::ButtonKind::Deny:
-            return 2;
-        default:
-            return 1;
-    }
-}
-
 void AdCloseSquare(engine::World& world, glm::vec2& centre, float& half) {
     engine::AdCloseButton(world.Get<engine::Screen>().Size(), centre, half);
 }
@@ -73,21 +60,24 @@ std::vector<UiFocus::Target> UiFocus::Targets() const {
         }
         return out;
     }
-    for (const autoplay::ShownButton& b : autoplay::ScreenReader(world_).Read().buttons) {
-        if (!b.Tappable()) continue;
+    const std::vector<engine::ui::FocusTarget> order = engine::ui::FocusOrder(world_);
+    const engine::ui::FocusTarget* start = engine::ui::StartTarget(order);
+    for (const engine::ui::FocusTarget& b : order) {
         Target t;
         t.path = b.path;
         t.center = b.center;
         t.hold = b.hold;
-        t.rank = RankOf(b.label);
+        t.videoOffer = b.videoOffer;
+        t.start = &b == start;
         out.push_back(std::move(t));
     }
     return out;
 }
 
-const UiFocus::Target& UiFocus::WayOn(const std::vector<Target>& targets) {
-    return *std::min_element(targets.begin(), targets.end(),
-                             [](const Target& a, const Target& b) { return a.rank < b.rank; });
+const UiFocus::Target* UiFocus::Start(const std::vector<Target>& targets) {
+    for (const Target& t : targets)
+        if (t.start || t.adClose) return &t;
+    return nullptr;
 }
 
 std::optional<size_t> UiFocus::Find(const std::vector<Target>& targets) const {
@@ -106,7 +96,7 @@ bool UiFocus::Keep(const std::vector<Target>& targets) {
     const Target* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const Target& t : targets)
-        if (const float d = glm::distance(t.center, focus_->center); d < best) {
+        if (const float d = glm::distance(t.center, focus_->center); d < best && !t.videoOffer) {
             best = d;
             nearest = &t;
         }
@@ -128,8 +118,10 @@ void UiFocus::Move(FocusMove move) {
             FocusOn(targets.front());
         else if (move == FocusMove::Previous)
             FocusOn(targets.back());
+        else if (const Target* start = Start(targets))
+            FocusOn(*start);
         else
-            FocusOn(WayOn(targets));
+            FocusOn(targets.front());  // the player moved it there
         return;
     }
     if (!Keep(targets)) return;  // its button went: the press shows where the focus went
@@ -168,8 +160,9 @@ bool UiFocus::Activate(bool focusWhenNone) {
     if (!focus_ && !focusWhenNone) return false;
     const std::vector<Target> targets = Targets();
     if (!focus_) {
-        if (targets.empty()) return false;
-        FocusOn(WayOn(targets));
+        const Target* start = Start(targets);
+        if (!start) return false;
+        FocusOn(*start);
         return true;
     }
     if (!Keep(targets)) return true;
@@ -195,7 +188,20 @@ void UiFocus::Clear() {
 }
 
 void UiFocus::Follow() {
-    if (focus_) Keep(Targets());
+    if (!focus_) return;
+    // Once a frame: while the focused button is still there to tap, there is no need to list
+    // the others.
+    const auto* ads = world_.Find<engine::AdDisplay>();
+    const bool adUp = ads && ads->fullScreen;
+    if (!focus_->adClose && !adUp) {
+        engine::SceneObject* o = world_.FindByPath(focus_->path);
+        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (rect && engine::ui::CanClickByPath(world_, focus_->path)) {
+            focus_->center = rect->ScreenCenter();
+            return;
+        }
+    }
+    Keep(Targets());
 }
 
 std::optional<FocusMark> UiFocus::Mark() const {

@@ -1,22 +1,23 @@
 #pragma once
 // UiFocus: the window's keyboard and gamepad focus, so a player without a mouse can reach and
-// press every button a mouse player can. The focus is one of the shown buttons that a tap would
-// reach now, as the autoplay bot's ScreenReader lists them (paths, labels, centres, refusals),
-// or, while a full-screen ad can be closed, that ad's close button, the only thing a tap reaches
-// then.
+// press every button a mouse player can. The focus is one of the buttons that a tap would reach
+// now, as the UI lists them in tab order (ui::FocusOrder: an authored tabIndex first, then
+// screen order), or, while a full-screen ad can be closed, that ad's close button, the only
+// thing a tap reaches then.
 //
 // Rules:
 // - Nothing is focused until the player navigates: Next/Previous step through the buttons in
-//   screen order (top to bottom, then left to right) and wrap; a direction moves to the nearest
-//   button that way (and stays when there is none). From nothing, Next takes the first button,
-//   Previous the last and a direction the one Activate would pick.
+//   tab order and wrap; a direction moves to the nearest button that way (and stays when there
+//   is none). From nothing, Next takes the first button, Previous the last and a direction the
+//   one Activate would pick.
 // - Activate presses the focused button: a tap through ui::ClickByPath, or, for a held button, a
-//   press through ui::PressByPath that lasts until Deactivate. With nothing focused it focuses
-//   the first button that moves the game on ("OK", "Play", "Next" ... by the bot's label table;
-//   else the first that does not leave or pause the level; else the first) when asked to, so one
-//   press shows where the focus is and the next one presses it.
+//   press through ui::PressByPath that lasts until Deactivate. With nothing focused it focuses,
+//   when asked to, where focus starts (ui::StartTarget: the panel's default button, the
+//   frontmost when several show one; else the first that is not a video offer), so one press
+//   shows where the focus is and the next one presses it.
 // - The focus follows the screen: when its button hides or a tap could no longer reach it, it
-//   moves to the nearest button a tap reaches, or clears when there is none. A key press that
+//   moves to the nearest button a tap reaches that is not a video offer, or clears when there
+//   is none. A key press that
 //   finds its button gone only moves the focus: it never presses what the player did not see
 //   focused.
 // - Clear (a mouse click, a touch, the gamepad's B) drops the focus; a hold under way lasts
@@ -82,13 +83,14 @@ class UiFocus {
         glm::vec2 center{0.0f};
         bool hold = false;
         bool adClose = false;
-        int rank = 0;  // how much it looks like the way on: 0 first
+        bool videoOffer = false;
+        bool start = false;  // where focus starts from nothing
     };
 
-    // What a tap reaches now, in screen order.
+    // What a tap reaches now, in tab order.
     std::vector<Target> Targets() const;
-    // The first of the targets that look most like the way on; `targets` is not empty.
-    static const Target& WayOn(const std::vector<Target>& targets);
+    // Where focus starts; null when only video offers are shown.
+    static const Target* Start(const std::vector<Target>& targets);
     // The index of the focused target among `targets`, if it is still there.
     std::optional<size_t> Find(const std::vector<Target>& targets) const;
     // Moves a focus whose target is gone to the nearest target, or clears it. True when the

@@ -3,7 +3,8 @@
 
 - content/textures/: tileable surface textures (floors, grass, road, court ...) and the wardrobe's
   dress, headphone and watch textures and the pets' fur;
-- content/sprites/: the icons, buttons, thumbnails, loading bar and logo of the menus and HUD;
+- content/sprites/: the icons, buttons, thumbnails, loading bar and logo of the menus and HUD, and
+  the family's portraits for the dialogue box;
 - content/sounds/: short effects and two loops (music, ambience), as PCM WAV;
 - content/assets/art.json: the "sprite" and "audioClip" entries that name them.
 
@@ -864,6 +865,96 @@ def panel_sprite():
     return pic
 
 
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * min(rx, ry)
+
+
+def above(y0):
+    """The half plane over the line y = y0 (y grows downwards)."""
+    return lambda x, y: y - y0
+
+
+def intersect(*fs):
+    return lambda x, y: max(f(x, y) for f in fs)
+
+
+def rgb(values):
+    return tuple(values[:3])
+
+
+# The speakers of the dialogue box: each family member's colours (skin and hair from their
+# materials, the top from the clothes they wear in the house) and hair style.
+PORTRAITS = {
+    "Mother": dict(skin="MotherSkin", hair="MotherHair", top=hex_color("e07a8f"),
+                   back=("fde3ea", "f3b4c3"), style="long"),
+    "Dad": dict(skin="DadSkin", hair="DadHair", top=None, back=("dceafb", "a9c8ee"),
+                style="short", moustache=True),
+    "Boy": dict(skin="BoySkin", hair="BoyHair", top=None, back=("ffe6cc", "f7bf86"),
+                style="spiky"),
+    "Girl": dict(skin="GirlSkin", hair="GirlHair", top=None, back=("fff4c9", "f6d86f"),
+                 style="pigtails"),
+}
+PORTRAIT_TOPS = {"Dad": "DadShirt", "Boy": "BoyShirt", "Girl": "GirlDress"}
+
+
+def portrait_sprite(name, s=256):
+    """A family member's head and shoulders in a round frame, for the dialogue box."""
+    p = PORTRAITS[name]
+    skin = rgb(kit.MATERIALS[p["skin"]]["color"])
+    hair = rgb(kit.MATERIALS[p["hair"]]["color"])
+    top = p["top"] or rgb(kit.MATERIALS[PORTRAIT_TOPS[name]]["color"])
+    pic = Picture(s, s)
+    c = s / 2
+    k = s / 256
+    pic.paint(circle(c, c, 124 * k), vgrad(hex_color(p["back"][0]), hex_color(p["back"][1]), 0, s))
+    style = p["style"]
+    if style == "long":
+        pic.paint(rrect(c, 160 * k, 74 * k, 86 * k, 56 * k), shade(hair, 0.85))
+    if style == "pigtails":
+        for x in (52, 204):
+            pic.paint(ellipse(x * k, 150 * k, 24 * k, 34 * k), hair)
+    # Shoulders and neck.
+    pic.paint(rrect(c, 196 * k, 22 * k, 26 * k, 10 * k), shade(skin, 0.88))
+    pic.paint(rrect(c, 266 * k, 100 * k, 66 * k, 56 * k), top)
+    # Ears and head.
+    for x in (66, 190):
+        pic.paint(circle(x * k, 126 * k, 13 * k), shade(skin, 0.92))
+    pic.paint(ellipse(c, 120 * k, 60 * k, 66 * k), skin)
+    # The hair over the head.
+    if style == "long":
+        pic.paint(intersect(ellipse(c, 100 * k, 66 * k, 56 * k), above(104 * k)), hair)
+        pic.paint(ellipse(104 * k, 84 * k, 40 * k, 20 * k), hair)
+    elif style == "short":
+        pic.paint(intersect(ellipse(c, 96 * k, 64 * k, 46 * k), above(92 * k)), hair)
+    elif style == "spiky":
+        pic.paint(intersect(ellipse(c, 98 * k, 64 * k, 48 * k), above(96 * k)), hair)
+        for x, h in ((86, 40), (112, 50), (140, 50), (166, 40)):
+            pic.paint(polygon([((x - 16) * k, 70 * k), (x * k, (70 - h + 20) * k),
+                               ((x + 16) * k, 70 * k)]), hair)
+    elif style == "pigtails":
+        pic.paint(intersect(ellipse(c, 100 * k, 66 * k, 54 * k), above(100 * k)), hair)
+        for x in (58, 198):
+            pic.paint(rrect(x * k, 108 * k, 14 * k, 10 * k, 5 * k), hex_color("e6336f"))
+    # Face: brows, eyes with a highlight, nose, cheeks and a smile.
+    for x, tilt in ((104, 1), (152, -1)):
+        pic.paint(segment((x - 12) * k, (104 + tilt * 2) * k, (x + 12) * k, (104 - tilt * 2) * k,
+                          3 * k), hair)
+        pic.paint(ellipse(x * k, 122 * k, 8 * k, 10 * k), hex_color("2a1d1a"))
+        pic.paint(circle((x + 3) * k, 118 * k, 3 * k), WHITE)
+        pic.paint(circle((x + (-8 if x < c else 8)) * k, 146 * k, 11 * k), hex_color("f08a8a"),
+                  alpha=0.3)
+    pic.paint(ellipse(c, 138 * k, 7 * k, 9 * k), shade(skin, 0.85))
+    if p.get("moustache"):
+        pic.paint(rrect(c, 152 * k, 22 * k, 6 * k, 5 * k), hair)
+        pic.paint(arc(c, 148 * k, 16 * k, 5 * k, 30, 150), hex_color("b8545a"))
+    else:
+        pic.paint(arc(c, 142 * k, 18 * k, 5 * k, 25, 155), hex_color("b8545a"))
+    # Everything outside the round frame goes, then the frame's rim.
+    pic.cut(lambda x, y: -circle(c, c, 124 * k)(x, y))
+    pic.paint(ring(c, c, 122 * k, 4 * k), WHITE, alpha=0.7)
+    return pic
+
+
 SPRITES = []  # (name, file, (w, h)) in the order art.json lists them
 
 
@@ -920,6 +1011,8 @@ def sprites(dress_patterns, phone_patterns, watch_patterns):
         total += save_sprite(f"Headphone{i}Thumb", headphone_thumb(128, p))
     for i, p in enumerate(watch_patterns, 1):
         total += save_sprite(f"Watch{i}Thumb", watch_thumb(128, p))
+    for name in PORTRAITS:
+        total += save_sprite(f"Portrait{name}", portrait_sprite(name))
     return total
 
 

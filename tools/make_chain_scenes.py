@@ -98,6 +98,24 @@ def button(name, pos, caption, colour, calls, size=(440, 120), font=48, anchor=C
               children=children)
 
 
+def button_fields(o):
+    return next(c for c in o["components"] if c["type"] in ("Button", "HoldButton"))[
+        "fields"]
+
+
+def default(o):
+    """Marks a button as its panel's default: keyboard and gamepad focus start on it (Enter with
+    nothing focused)."""
+    button_fields(o)["isDefault"] = True
+    return o
+
+
+def video_offer(o):
+    """Marks a button that starts a rewarded video: focus never starts on it."""
+    button_fields(o)["videoOffer"] = True
+    return o
+
+
 def panel(name, children, colour=PANEL, size=(1100, 700), active=False, pos=(0, 0)):
     """A centred panel (an image that takes the pointer) holding its children."""
     return ui(name, pos=pos, size=size, comps=[image(colour)], children=children, active=active)
@@ -206,8 +224,9 @@ def long_lived():
                                 "fields": {"Connection_Canvas": "/Ads/Connectivity/NoConnection"}}],
                 "children": [overlay("NoConnection", 60, [0.08, 0.08, 0.12, 0.94], [
                     text("Title", (0, 120), (1400, 140), "No internet connection", 90),
-                    button("RetryButton", (0, -80), "Retry", BLUE,
-                           [call("/Ads/Connectivity", "CheckConnectivity", "Restore_Connection")]),
+                    default(button("RetryButton", (0, -80), "Retry", BLUE,
+                                   [call("/Ads/Connectivity", "CheckConnectivity",
+                                         "Restore_Connection")])),
                 ])]}]}
     analytics = {"name": "Analytics", "components": [{"type": "AnalyticsInitializer"}]}
     music = {"name": "Music", "components": [
@@ -246,16 +265,16 @@ def menu_call(method, argument=None):
 
 
 def close_button(target, pos=(0, -240), caption="OK"):
-    return button("CloseButton", pos, caption, BLUE, menu_call("HideGameObeject", target),
-                  size=(320, 110))
+    return default(button("CloseButton", pos, caption, BLUE,
+                          menu_call("HideGameObeject", target), size=(320, 110)))
 
 
 def main_menu():
     c = "/Canvas"
     main_panel = ui("MainMenuPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
         text("Title", (0, 250), (1600, 160), "Hearthwick", 120),
-        button("PlayButton", (0, 90), "Play", GREEN, menu_call("PlayLevel"), size=(560, 160),
-               font=72),
+        default(button("PlayButton", (0, 90), "Play", GREEN, menu_call("PlayLevel"),
+                       size=(560, 160), font=72)),
         button("StoreButton", (-300, -100), "Store", BLUE, menu_call("OpenStore")),
         button("SettingsButton", (300, -100), "Settings", BLUE, menu_call("Setting")),
         button("SpinButton", (-300, -230), "Free spin", ORANGE, menu_call("spinPopup")),
@@ -301,10 +320,10 @@ def main_menu():
         text("Title", (0, 200), (1000, 120), "Free spin used", 80),
         text("Text", (0, 40), (1000, 160), "Come back tomorrow, or watch a video for one more.",
              46),
-        button("WatchButton", (-220, -200), "Watch video", ORANGE, menu_call("Getspins"),
-               size=(400, 120)),
-        button("CloseButton", (220, -200), "Close", BLUE,
-               menu_call("HideGameObeject", f"{c}/WatchSpinVideo"), size=(340, 120)),
+        video_offer(button("WatchButton", (-220, -200), "Watch video", ORANGE,
+                           menu_call("Getspins"), size=(400, 120))),
+        default(button("CloseButton", (220, -200), "Close", BLUE,
+                       menu_call("HideGameObeject", f"{c}/WatchSpinVideo"), size=(340, 120))),
     ], size=(1100, 640))
     wheel_panel = panel("SpinWheelPanel", [
         text("Title", (0, 270), (1000, 110), "Prize wheel", 80),
@@ -390,14 +409,14 @@ def level_selector():
     not_available = panel("VideoNotAvailable", [
         text("Heading", (0, 110), (1000, 120), "Video Not Available", 80),
         text("Text", (0, -10), (1000, 100), "Please try again later.", 52),
-        button("OkButton", (0, -160), "OK", BLUE, sel_call("ClosePopup", f"{c}/VideoNotAvailable"),
-               size=(300, 110)),
+        default(button("OkButton", (0, -160), "OK", BLUE,
+                       sel_call("ClosePopup", f"{c}/VideoNotAvailable"), size=(300, 110))),
     ], size=(1100, 520))
     congrats = panel("CongratulationPopup", [
         text("Heading", (0, 110), (1000, 120), "Congratulations", 80),
         text("Text", (0, -10), (1000, 100), "Prank mode is unlocked!", 52),
-        button("OkButton", (0, -160), "OK", GREEN,
-               sel_call("ClosePopup", f"{c}/CongratulationPopup"), size=(300, 110)),
+        default(button("OkButton", (0, -160), "OK", GREEN,
+                       sel_call("ClosePopup", f"{c}/CongratulationPopup"), size=(300, 110))),
     ], size=(1100, 520))
     ui_canvas = canvas("Canvas", [screen("Background", BACKDROP, []), modes_panel, levels_panel,
                                    not_available, congrats, coins()])

@@ -546,7 +546,11 @@ def face(p):
                         [x * hx * 0.49, cy, -0.005]))
     out.append(part("Nose", "Sphere", [0.035, 0.045, 0.045], p["skin"],
                     [0, cy - hy * 0.04, front + 0.01]))
-    out.append(part("Mouth", "Box", [0.075, 0.016, 0.012], "Lips", [0, cy - hy * 0.22, front - 0.02]))
+    # The lips with the dark line between them; TalkingMouth opens the two together by
+    # stretching the mouth's height while the character speaks in the dialogue box.
+    out.append(part("Mouth", "Box", [0.075, 0.016, 0.012], "Lips", [0, cy - hy * 0.22, front - 0.02],
+                    children=[part("Inside", "Box", [0.056, 0.007, 0.012], "MouthInside",
+                                   [0, 0, 0.005])]))
     return out
 
 
@@ -704,6 +708,9 @@ def character(name, p, path, pos, yaw, walking=False, tag="Player"):
          "fields": {"speed": 2.2, "radius": radius, "height": h, "angularSpeed": 360,
                     "acceleration": 8}},
         {"type": "NavMeshTest", "enabled": False},
+        # The dialogue box opens and closes the mouth while the character's line shows.
+        {"type": "TalkingMouth", "fields": {"mouth": path + "/" + PATHS["Head"] + "/Mouth",
+                                            "openScale": [0.85, 3.4, 1]}},
     ]
     if name == "Mother":
         # She wears what the wardrobe stored: its lists, in the wardrobe's order, and the shared

@@ -2,8 +2,9 @@
 """Writes the generated parts of the gameplay scene "MainScene":
 
   content/scenes/main/hud.json     the in-level canvases: the HUD (pause, skip, coins, minimap),
-                                   the walking controls, the task button, the instruction box,
-                                   the success, failure and pause panels, the popups, the fade,
+                                   the walking controls, the task button, a checkpoint's start
+                                   button, the dialogue box, the instruction box, the success,
+                                   failure and pause panels, the item panel, the popups, the fade,
                                    the first-run panel, the settings canvas and the driving canvas,
                                    the onboarding object that GameManager switches on, and the
                                    scene's own ad-loading panel
@@ -24,8 +25,8 @@ buttons with a readable text child, since the autoplay bot reads what is on scre
 import json
 
 from make_chain_scenes import (BLUE, CENTER, CONTENT, FULL, GOLD, GREEN, INK, ORANGE, RED, SCENES,
-                               WHITE, ad_load, button, call, canvas, coins, image, label, panel,
-                               text, text_comp, ui, write)
+                               WHITE, ad_load, button, call, canvas, coins, default, image, label,
+                               panel, text, text_comp, ui, video_offer, write)
 
 GM = "/Manager"
 C = "/Canvas"
@@ -60,7 +61,9 @@ def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold
 
 def hud():
     """The HUD that GuiOn and GuiOff switch: pause, settings and skip in the top-right corner,
-    the minimap in the top-left corner under the coins."""
+    the minimap in the top-left corner under the coins, and under the minimap the mode and level
+    in play ("Mode 1 · Level 2", filled by the game manager when the level starts), which the
+    autoplay bot reads to know which level it plays."""
     pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-40, -230), "Pause", "Pause",
                         gm_call("PauseMenu"), size=120)
     settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-190, -230), "Settings",
@@ -69,6 +72,7 @@ def hud():
                   size=(270, 96), font=38, anchor=TOP_RIGHT,
                   children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (12, 0), (64, 64),
                                      [image(WHITE, sprite="Video", raycastTarget=False)])])
+    video_offer(skip)
     skip["components"][0]["fields"]["pivot"] = [1, 1]
     skip["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [34, 0]
     minimap = ui("Map", TOP_LEFT, (0, 1), (40, -350), (300, 300),
@@ -81,7 +85,11 @@ def hud():
                  children=[ui("Frame", FULL, size=(0, 0),
                               comps=[image([1, 1, 1, 0.08], raycastTarget=False)]),
                            ui("Icons", FULL, size=(0, 0))])
-    return ui("Hud", FULL, size=(0, 0), children=[pause, settings, skip, minimap], active=False)
+    mode_level = ui("ModeLevel", TOP_LEFT, (0, 1), (40, -670), (300, 70),
+                    comps=[image([0, 0, 0, 0.45], raycastTarget=False)],
+                    children=[label("", 38)])
+    return ui("Hud", FULL, size=(0, 0), children=[pause, settings, skip, minimap, mode_level],
+              active=False)
 
 
 def walking_controls():
@@ -111,7 +119,8 @@ def task_panel():
     return ui("TaskPanel", BOTTOM, (0.5, 0), (0, 60), (1080, 200),
               comps=[image(DARK, raycastTarget=False)], active=False, children=[
                   ui("TaskPerfrome", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (170, 170),
-                     comps=[image(WHITE, sprite="TaskHand"), {"type": "Button"}]),
+                     comps=[image(WHITE, sprite="TaskHand"),
+                            {"type": "Button", "fields": {"isDefault": True}}]),
                   ui("Caption", FULL, (0.5, 0.5), (100, 0), (-260, -20),
                      comps=[text_comp("", 50, align="MiddleLeft")]),
               ])
@@ -132,7 +141,8 @@ def instruction():
     box = panel("Instruction", [
         text("Heading", (0, 190), (1000, 100), "Your job", 70, GOLD),
         text("Statement", (0, 30), (1040, 240), "", 50),
-        button("Ok", (0, -190), "OK", GREEN, gm_call("ShowLevelRequirment"), size=(300, 110)),
+        default(button("Ok", (0, -190), "OK", GREEN, gm_call("ShowLevelRequirment"),
+                       size=(300, 110))),
     ], size=(1200, 600))
     box["children"][2]["active"] = False
     return box
@@ -158,25 +168,30 @@ def end_panels():
 
     coins_won = "+200 coins"
     win = end_panel("Win", "Level Complete", GOLD, coins_won, "Well done!", [
-        button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110)),
+        default(button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110))),
         home((200, -340)),
     ])
     unlock = end_panel("UnlockMode", "Level Complete! New mode unlocked", GOLD, coins_won,
                        "A new mode is waiting for you.", [
-                           button("NextMode", (-210, -340), "Next mode", GREEN, [],
-                                  size=(380, 110)),
+                           default(button("NextMode", (-210, -340), "Next mode", GREEN, [],
+                                          size=(380, 110))),
                            home((220, -340)),
                        ], title_font=70)
     complete = end_panel("CompleteGame", "Level Complete! Every level done", GOLD, coins_won,
-                         "The whole family says thank you.", [home((0, -340))], title_font=70)
+                         "The whole family says thank you.", [default(home((0, -340)))],
+                         title_font=70)
     loose = end_panel("Loose", "Level Failed", RED, None, "Have another go?", [
-        button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"), size=(340, 110)),
+        default(button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"),
+                       size=(340, 110))),
         home((200, -340)),
     ])
-    # The pause panel shows the level's instruction beside the banner.
+    # The pause panel shows the level's instruction beside the banner, and offers the settings
+    # as the HUD does (they close back to this panel).
     pause = end_panel("Pause", "Paused", WHITE, "", None, [
-        button("Resume", (-200, -340), "Resume", GREEN, gm_call("Resume"), size=(340, 110)),
-        home((200, -340)),
+        default(button("Resume", (-400, -340), "Resume", GREEN, gm_call("Resume"),
+                       size=(340, 110))),
+        button("Settings", (0, -340), "Settings", BLUE, gm_call("Setting"), size=(340, 110)),
+        home((400, -340)),
     ])
     pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
     return [win, unlock, complete, loose, pause]
@@ -186,20 +201,112 @@ def popups():
     popup = panel("Popup", [
         text("Heading", (0, 110), (1000, 110), "", 70),
         text("Text", (0, -10), (1000, 100), "", 50),
-        button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
-               size=(300, 110)),
+        default(button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
+                       size=(300, 110))),
     ], size=(1100, 480))
     video_na = panel("VideoNotAvailable", [
         text("Heading", (0, 110), (1000, 110), "Video Not Available", 70),
         text("Text", (0, -10), (1000, 100), "Please try again later.", 50),
-        button("OkButton", (0, -150), "OK", BLUE,
-               gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110)),
+        default(button("OkButton", (0, -150), "OK", BLUE,
+                       gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110))),
     ], size=(1100, 480))
     notification = ui("Notification", TOP, (0.5, 1), (0, -160), (900, 90),
                       [image([0, 0, 0, 0.7], raycastTarget=False)], [label("", 44)],
                       active=False)
-    items = panel("ItemPop", [text("Title", (0, 0), (1000, 120), "Items needed", 70)])
-    return [popup, video_na, notification, items]
+    # The item panel sits under the popups, which its "Not Enough coins" and "Video Not
+    # Available" answers open over it.
+    return [item_panel(), popup, video_na, notification]
+
+
+ITEM_SLOTS = 3
+DIALOGUE = "/Dialogue"  # the object of the ChatBox (and the game manager's Reference) in MainScene
+
+
+def item_panel():
+    """The items a level needs before play starts (GameManager.ItemRequirmentPop): up to three
+    items side by side, each its picture (BuyItems[i], shown when the level needs that item) with
+    its price, its Buy button and the tick that marks it owned; under them the button that gets
+    every item for a video, the done button that starts play once everything is owned, and the
+    way out for a player who cannot pay. The level's ItemRequirments fills the slots and wires
+    the buy and video buttons. It leaves the coin counter in the top-left corner in view."""
+    slots = []
+    for i in range(ITEM_SLOTS):
+        price = ui("Price", [[0.5, 0], [0.5, 0]], (0.5, 1), (0, -16), (240, 64),
+                   comps=[image([0, 0, 0, 0.35], raycastTarget=False)], children=[
+                       ui("Coin", [[0, 0.5], [0, 0.5]], (0, 0.5), (14, 0), (48, 48),
+                          [image(WHITE, sprite="Coin", raycastTarget=False)]),
+                       ui("Text", FULL, pos=(28, 0), size=(-70, 0), comps=[text_comp("0", 44)])])
+        buy = button("Buy", (0, -136), "Buy", GREEN, [], size=(220, 84), font=42,
+                     anchor=[[0.5, 0], [0.5, 0]])
+        buy["components"][0]["fields"]["pivot"] = [0.5, 1]
+        # The owned mark: a tick on the picture, and "Owned" where the Buy button was.
+        tick = ui("Tick", FULL, size=(0, 0), comps=[image(CLEAR, raycastTarget=False)],
+                  active=False, children=[
+            ui("Mark", [[1, 1], [1, 1]], (0.5, 0.5), (-10, -10), (84, 84),
+               [image(WHITE, sprite="Tick", raycastTarget=False)]),
+            ui("Owned", [[0.5, 0], [0.5, 0]], (0.5, 1), (0, -136), (220, 84),
+               comps=[text_comp("Owned", 42, GREEN)])])
+        slots.append(ui(f"Item{i}", pos=((i - 1) * 360, 110), size=(200, 200),
+                        comps=[image(WHITE, raycastTarget=False)],
+                        children=[price, buy, tick], active=False))
+    free = video_offer(button("Free", (-220, -300), "Get all free", ORANGE, [], size=(400, 110),
+                              font=44,
+                              children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (14, 0),
+                                                 (70, 70), [image(WHITE, sprite="Video",
+                                                                  raycastTarget=False)])]))
+    free["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [36, 0]
+    done = default(button("Done", (-220, -300), "Start", GREEN, gm_call("StartOk"),
+                          size=(400, 110)))
+    done["active"] = False
+    leave = button("Home", (250, -300), "Home", BLUE, gm_call("Home"), size=(300, 110),
+                   children_first=[ui("Icon", [[0, 0.5], [0, 0.5]], (0, 0.5), (14, 0), (70, 70),
+                                      [image(WHITE, sprite="Home", raycastTarget=False)])])
+    leave["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [30, 0]
+    return panel("ItemPop", [
+        text("Title", (0, 330), (1000, 100), "Items needed", 70, GOLD),
+        text("Text", (0, 262), (1100, 60), "Get these before you start:", 42),
+        *slots, free, done, leave,
+    ], size=(1180, 800))
+
+
+def dialogue_box():
+    """The dialogue box (ChatBox.DialogBox) along the bottom of the screen: the speaker's
+    portrait in its frame on the left, the speaker's name and the line beside it, and the next
+    button (ChatBox.NextBtn) or, on the last line of a talk, the close button (D_OffBtn) in the
+    bottom-right corner. The box takes the pointer, so a tap on it never turns the camera."""
+    def chat_call(method):
+        return [call(DIALOGUE, "ChatBox", method)]
+
+    # The portraits are round pictures with their own rim.
+    frame = ui("Portrait", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (252, 252), children=[
+        ui("Photo", FULL, size=(0, 0),
+           comps=[image(WHITE, raycastTarget=False, preserveAspect=True)])])
+    name = ui("Name", TOP_LEFT, (0, 1), (300, -18), (600, 64),
+              comps=[text_comp("", 46, GOLD, align="MiddleLeft")])
+    # The line fills the box right of the portrait and left of the buttons' column.
+    line = ui("Line", FULL, (0, 1), (300, -92), (-590, -112),
+              comps=[text_comp("", 44, align="UpperLeft")])
+    next_button = default(button("Next", (-24, 20), "Next", GREEN, chat_call("LevelStatements"),
+                                 size=(240, 90), font=44, anchor=BOTTOM_RIGHT))
+    next_button["components"][0]["fields"]["pivot"] = [1, 0]
+    next_button["active"] = False
+    close = default(button("Close", (-24, 20), "Close", BLUE, chat_call("BoxOff"),
+                           size=(240, 90), font=44, anchor=BOTTOM_RIGHT))
+    close["components"][0]["fields"]["pivot"] = [1, 0]
+    close["active"] = False
+    return ui("Dialog", BOTTOM, (0.5, 0), (0, 40), (1400, 300),
+              comps=[image([0.1, 0.12, 0.2, 1])],
+              children=[frame, name, line, next_button, close], active=False)
+
+
+def checkpoint_button():
+    """The start button that a TaskMasterPro checkpoint with `useButton` shows while it waits
+    (its `buttonText` goes on the label, its `buttonIcon` on the picture)."""
+    start = default(button("StartTask", (0, 80), "Start", GREEN, [], size=(460, 130), font=50,
+                           anchor=BOTTOM))
+    start["components"][0]["fields"]["pivot"] = [0.5, 0]
+    start["active"] = False
+    return start
 
 
 def onboarding_panel():
@@ -209,8 +316,8 @@ def onboarding_panel():
         text("Text", (0, 30), (1040, 200),
              "Push the stick (or W A S D) to walk, drag to look around. "
              "Walk to the glowing rings to do each job.", 46),
-        button("GotIt", (0, -190), "Got it", GREEN, gm_call("HideTrackPadOnBoarding"),
-               size=(320, 110)),
+        default(button("GotIt", (0, -190), "Got it", GREEN, gm_call("HideTrackPadOnBoarding"),
+                       size=(320, 110))),
     ], size=(1200, 600))
 
 
@@ -222,8 +329,9 @@ def main_canvas():
                           [image([0, 0, 0, 1], raycastTarget=False)]),
                        ui("Bottom", [[0, 0], [1, 0]], (0.5, 0), (0, 0), (0, 110),
                           [image([0, 0, 0, 1], raycastTarget=False)])])
-    cutscene_skip = button("SkipButton", (-40, 40), "Skip", ORANGE, [], size=(220, 90), font=40,
-                           anchor=BOTTOM_RIGHT)
+    # The cutscene's skip is a rewarded video.
+    cutscene_skip = video_offer(button("SkipButton", (-40, 40), "Skip", ORANGE, [],
+                                       size=(220, 90), font=40, anchor=BOTTOM_RIGHT))
     cutscene_skip["components"][0]["fields"]["pivot"] = [1, 0]
     cutscene_skip["active"] = False
     banner = ui("Banner", BOTTOM, (0.5, 0), (0, 20), (900, 110),
@@ -239,32 +347,37 @@ def main_canvas():
     # off every other element is the camera's.
     track_pad = ui("TrackPad", FULL, size=(0, 0))
     return canvas("Canvas", [
-        track_pad, hud(), coins(), controls, joystick_hint, task_panel(), drag_hint(), instruction(),
-        onboarding_panel(), *end_panels(), *popups(), letterbox, cutscene_skip, banner,
+        track_pad, hud(), coins(), controls, joystick_hint, task_panel(), drag_hint(),
+        checkpoint_button(), dialogue_box(), instruction(), onboarding_panel(), *end_panels(),
+        *popups(), letterbox, cutscene_skip, banner,
         start_view, fade,
     ])
 
 
 def settings_canvas():
-    """Shown instead of the main canvas by the HUD's settings button."""
+    """Shown instead of the main canvas by the HUD's and the pause panel's settings buttons. The
+    large banner comes with it in the middle of the screen, so, like the end panels, it keeps the
+    middle free: the title above the banner, the sound switch left of it, the music slider right
+    of it and the back button below it."""
     c = "/SettingsCanvas/Panel"
     box = panel("Panel", [
-        text("Title", (0, 250), (1000, 120), "Settings", 90),
-        text("SoundLabel", (-200, 90), (400, 90), "Sound", 56),
-        ui("SoundToggle", pos=(200, 90), size=(110, 110),
+        text("Title", (0, 350), (1600, 90), "Settings", 80),
+        text("SoundLabel", (-600, 110), (400, 90), "Sound", 56),
+        ui("SoundToggle", pos=(-600, -20), size=(110, 110),
            comps=[image([0.25, 0.25, 0.3, 1]),
                   {"type": "Toggle", "fields": {"isOn": True, "graphic": f"{c}/SoundToggle/Check"}}],
            children=[ui("Check", FULL, size=(-30, -30), comps=[image(GREEN, raycastTarget=False)])]),
-        text("MusicLabel", (-200, -50), (400, 90), "Music", 56),
-        ui("MusicSlider", pos=(200, -50), size=(420, 50),
+        text("MusicLabel", (600, 110), (400, 90), "Music", 56),
+        ui("MusicSlider", pos=(600, -20), size=(420, 50),
            comps=[image([0.25, 0.25, 0.3, 1]),
                   {"type": "Slider", "fields": {"value": 1, "fillRect": f"{c}/MusicSlider/Fill",
                                                 "handleRect": f"{c}/MusicSlider/Handle"}}],
            children=[ui("Fill", FULL, size=(0, 0), comps=[image(BLUE, raycastTarget=False)]),
                      ui("Handle", [[1, 0.5], [1, 0.5]], size=(50, 80),
                         comps=[image(WHITE, raycastTarget=False)])]),
-        button("CloseButton", (0, -240), "Back", BLUE, gm_call("SettingOff"), size=(320, 110)),
-    ], active=True)
+        default(button("CloseButton", (0, -340), "Back", BLUE, gm_call("SettingOff"),
+                       size=(320, 110))),
+    ], size=(1760, 900), active=True)
     box["components"].append(
         {"type": "SettingMusic", "fields": {"SoundCheck": f"{c}/SoundToggle",
                                             "VolumeSlider": f"{c}/MusicSlider",

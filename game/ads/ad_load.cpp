@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "game/flow/game_clock.hpp"
 #include "game/ui_motion/timer_scheduler.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/scene_object.hpp"
@@ -106,13 +107,33 @@ void AdLoad::Finish(const Request& request) {
     Run(std::move(next));
 }
 
+namespace {
+
+AdLoad* PanelOf(engine::World& world) {
+    AdLoad* panel = AdLoad::Instance.Get();
+    return panel && &panel->GetWorld() == &world ? panel : nullptr;
+}
+
+}  // namespace
+
 void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift) {
-    if (AdLoad* panel = AdLoad::Instance.Get(); panel && &panel->GetWorld() == &world) {
+    if (world.Get<GameClock>().Stopped()) {
+        // The panel counts game time, which stands still now: it would never finish.
+        world.GetLog().Info("[AdLoad] The game is stopped; the step runs without the panel.");
+        if (onComplete) onComplete();
+        return;
+    }
+    if (AdLoad* panel = PanelOf(world)) {
         panel->ShowPanel(std::move(onComplete), sceneShift);
         return;
     }
     world.GetLog().Warning("[AdLoad] No loading panel in this scene; continuing without it.");
     if (onComplete) onComplete();
+}
+
+bool LoadingPanelBusy(engine::World& world) {
+    const AdLoad* panel = PanelOf(world);
+    return panel && (panel->IsRunning() || panel->QueuedRequests() > 0);
 }
 
 }  // namespace game

@@ -74,8 +74,13 @@ class AdLoad : public engine::Component {
 };
 
 // Runs `onComplete` behind the loading panel when there is one; without one (a scene started on
-// its own) it runs at once, with a warning, so the caller's step still happens.
+// its own) it runs at once, with a warning, so the caller's step still happens. While the game
+// clock is stopped (paused, a failed level, no network) the panel could not advance, so the step
+// runs at once too, without the panel: the settings opened from the pause panel open.
 void ShowLoadingPanel(engine::World& world, std::function<void()> onComplete, bool sceneShift);
+
+// The world's loading panel is running or has requests waiting.
+bool LoadingPanelBusy(engine::World& world);
 
 // The same for a step of `owner`'s: the panel may outlive the scene that asked for it, so the
 // completion keeps a Ref to the owner and runs `step(owner)` only while the owner still exists.

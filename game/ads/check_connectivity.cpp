@@ -1,5 +1,6 @@
 #include "game/ads/check_connectivity.hpp"
 
+#include "game/flow/game_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/sdk/network_reachability.hpp"
 
@@ -11,17 +12,13 @@ void CheckConnectivity::Update() {
     if (Editor || !Connection_Canvas) return;
     if (GetWorld().Get<engine::NetworkReachability>().Reachable()) return;
     Connection_Canvas->SetActive(true);
-    float& scale = GetWorld().GetTime().timeScale;
-    if (!pausedFrom_) pausedFrom_ = scale;
-    scale = 0.0f;
+    GetWorld().Get<GameClock>().Hold(GameClock::Reason::NoConnection);
 }
 
 void CheckConnectivity::Restore_Connection() {
     if (!GetWorld().Get<engine::NetworkReachability>().Reachable()) return;
     if (Connection_Canvas) Connection_Canvas->SetActive(false);
-    if (!pausedFrom_) return;
-    GetWorld().GetTime().timeScale = *pausedFrom_;
-    pausedFrom_.reset();
+    GetWorld().Get<GameClock>().Release(GameClock::Reason::NoConnection);
 }
 
 }  // namespace game

@@ -5,13 +5,11 @@
 // lets the game run again once the device is reachable (by any network), and does nothing while
 // it is still offline. `Editor` switches the check off.
 //
-// Resuming gives back the time scale that the check found when it paused the game, so a level
-// that the player had paused, or that had failed, stays stopped; a retry when the check never
-// paused anything leaves the time scale alone.
+// The stop is the game clock's NoConnection reason (GameClock): the retry releases only that, so
+// a level that the player had paused, or that had failed, stays stopped, and a retry when the
+// check never stopped anything changes nothing.
 //
 // Lifecycle: a component of a scene, with its panel.
-#include <optional>
-
 #include <boost/describe/class.hpp>
 
 #include "platform/core/component.hpp"
@@ -25,16 +23,11 @@ class CheckConnectivity : public engine::Component {
     bool Editor = false;
 
     void Restore_Connection();
-    // The check holds the game paused now.
-    bool Pausing() const { return pausedFrom_.has_value(); }
 
     void Update() override;
 
     BOOST_DESCRIBE_CLASS(CheckConnectivity, (), (Connection_Canvas, Editor, Restore_Connection), (),
                          ())
-
-  private:
-    std::optional<float> pausedFrom_;  // the time scale before the check paused the game
 };
 
 }  // namespace game

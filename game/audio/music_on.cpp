@@ -1,11 +1,19 @@
 #include "game/audio/music_on.hpp"
 
+#include "game/flow/player_data.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/prefs/pref_store.hpp"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(MusicOn);
+
+void ApplyStoredMusicSettings(engine::AudioSource& music) {
+    engine::PrefStore& prefs = music.GetWorld().Prefs();
+    music.volume = prefs.GetFloat(keys::MusicOnPref, 1.0f);
+    music.SetEnabled(prefs.GetInt(keys::SoundOnPref, 1) == 1);
+}
 
 void MusicOn::OnCreate() {
     MusicOn* current = instance.Get();
@@ -18,6 +26,7 @@ void MusicOn::OnCreate() {
     }
     instance = this;
     GetWorld().KeepAcrossLoads(Object());
+    if (auto* music = GetComponent<engine::AudioSource>()) ApplyStoredMusicSettings(*music);
 }
 
 void MusicOn::OnDestroy() {

@@ -36,10 +36,7 @@ void SettingMusic::OnStart() {
     const bool soundOn = prefs.GetInt(SOUND_KEY, 1) == 1;
 
     if (engine::Slider* slider = VolumeSlider.Get()) slider->SetValueWithoutNotify(music);
-    if (engine::AudioSource* audio = bgAudio.Get()) {
-        audio->volume = music;
-        audio->SetEnabled(soundOn);
-    }
+    if (engine::AudioSource* audio = bgAudio.Get()) ApplyStoredMusicSettings(*audio);
     if (engine::Toggle* toggle = SoundCheck.Get()) toggle->SetIsOnWithoutNotify(soundOn);
 
     engine::Ref<SettingMusic> self(this);

@@ -10,6 +10,7 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/watch_video.hpp"
 #include "game/economy/score_manager.hpp"
+#include "game/flow/game_clock.hpp"
 #include "game/flow/player_data.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -107,7 +108,7 @@ void InAppPurchase::OnStart() {
     engine::World& world = GetWorld();
     auto& prefs = world.Prefs();
     // The first manager of every scene runs it at normal speed.
-    world.GetTime().timeScale = 1.0f;
+    world.Get<GameClock>().StartScene();
 
     TotalCoins = prefs.GetInt(keys::TotalCoins, 0);
     ShowWornAccessories();
@@ -249,6 +250,8 @@ void InAppPurchase::UnlockedWithCoins() {
                              id);
         return;
     }
+    // An item without an unlock key can never be unlocked: it must cost nothing.
+    if (!HasUnlockKey(type, id)) return;
     ScoreManager* wallet = ScoreManager::instance.Get();
     if (!wallet) {
         world.GetLog().Error("[InAppPurchase] No coin wallet in this scene; nothing is bought.");
@@ -263,16 +266,19 @@ void InAppPurchase::UnlockedWithCoins() {
     Unlock(type, id);
 }
 
+bool InAppPurchase::HasUnlockKey(ItemType type, int id) const {
+    if (!Items(type).Key(id).empty()) return true;
+    GetWorld().GetLog().Error(
+        "[InAppPurchase] The {} list has no unlock key for item {}; it cannot be unlocked.",
+        Name(type), id);
+    return false;
+}
+
 void InAppPurchase::Unlock(ItemType type, int id) {
-    engine::World& world = GetWorld();
-    auto& prefs = world.Prefs();
+    if (!HasUnlockKey(type, id)) return;
+    auto& prefs = GetWorld().Prefs();
     const WardrobeItems items = Items(type);
     const std::string_view key = items.Key(id);
-    if (key.empty()) {
-        world.GetLog().Error("[InAppPurchase] The {} list has no unlock key for item {}.",
-                             Name(type), id);
-        return;
-    }
     prefs.SetInt(key, 1);
     if (engine::Text* label = items.PriceText(id)) label->SetText(std::string(kFree));
     prefs.SetInt(IdKey(type), id);
@@ -301,6 +307,8 @@ void InAppPurchase::Unlock(ItemType type, int id) {
 
 void InAppPurchase::Unlock_WatchVideo() {
     ClickSound();
+    // No video is asked of the player for an item that cannot be unlocked.
+    if (!HasUnlockKey(currentType, Selected(currentType))) return;
     const engine::Ref<InAppPurchase> self(this);
     WatchVideo::WatchRewardedVideo(
         "TryDressInapp_Reward",

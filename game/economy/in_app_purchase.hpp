@@ -11,7 +11,9 @@
 // Keys: the per-item unlock keys of the three lists (1 = unlocked; the first dress's, "Drees1",
 // is set every time the wardrobe opens), the three worn-item indices, "HeadPhone" and
 // "WristWatch" (1 = the accessory is worn, set when one of its items is unlocked) and
-// "TotalCoins". A stored index that names no item of its list reads as item 0, with a warning;
+// "TotalCoins". An item whose list has no unlock key for it cannot be unlocked: neither coins nor
+// a video are taken for it (an error names the list and the item). A stored index that names no
+// item of its list reads as item 0, with a warning;
 // SelectItem with an index that names no item of the open list is logged and changes nothing.
 //
 // Tried-on items: a locked item stays on the wardrobe character until the category changes (for
@@ -122,6 +124,8 @@ class InAppPurchase : public engine::Component {
     static std::string_view IdKey(ItemType type);
     static std::string_view Name(ItemType type);
     bool IsUnlocked(ItemType type, int index) const;
+    // The item has an unlock key; logged as an error when it has none.
+    bool HasUnlockKey(ItemType type, int id) const;
 
     void ShowCategory(ItemType type);
     void ApplyTexture(ItemType type, int id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/flow/stored_values.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -29,7 +30,7 @@ void ScoreManager::OnDestroy() {
 int ScoreManager::SpendableCoins() const {
     int spendable = totalCoins_;
     for (const PendingBurst& b : pending_)
-        if (b.delta < 0) spendable += b.delta;
+        if (b.delta < 0) spendable = SaturatingAdd(spendable, b.delta);
     return std::max(spendable, 0);
 }
 
@@ -54,7 +55,8 @@ bool ScoreManager::TrySpend(int price) {
 }
 
 void ScoreManager::AddPointWithOut(int point) {
-    SetBalance(GetWorld().Prefs().GetInt(SAVE_KEY, 0) + point);
+    const int stored = GetWorld().Prefs().GetInt(SAVE_KEY, 0);
+    SetBalance(AddToStoredCount(GetWorld(), SAVE_KEY, stored, point));
 }
 
 void ScoreManager::StartBurst(int delta, engine::RectTransform* spawnPoint,
@@ -94,7 +96,7 @@ void ScoreManager::SettleBurst(int id) {
     if (it == pending_.end()) return;
     const int delta = it->delta;
     pending_.erase(it);
-    SetBalance(totalCoins_ + delta);
+    SetBalance(AddToStoredCount(GetWorld(), SAVE_KEY, totalCoins_, delta));
 }
 
 void ScoreManager::SetBalance(int balance) {

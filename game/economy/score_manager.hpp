@@ -13,6 +13,9 @@
 // its amount at once, so no reward or price is lost on a quick scene change; a change asked of a
 // wallet whose object is switched off lands at once, without coins, since no burst can run there.
 //
+// The balance stops at the largest int instead of wrapping round (a damaged balance near it is
+// logged once), and never goes below 0.
+//
 // Lifecycle: one per scene that shows coins, reached as ScoreManager::instance (first wins: a
 // second wallet in the scene destroys its own object). The instance reads empty once its wallet
 // is destroyed, and a later scene's wallet takes over. The flying coins are clones of coinFlyPrefab

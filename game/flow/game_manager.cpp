@@ -17,6 +17,7 @@
 #include "game/economy/change_texture.hpp"
 #include "game/economy/score_manager.hpp"
 #include "game/flow/anim_params.hpp"
+#include "game/flow/game_clock.hpp"
 #include "game/flow/named_calls.hpp"
 #include "game/flow/player_data.hpp"
 #include "game/minimap/map_canvas_controller.hpp"
@@ -96,9 +97,12 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStart() {
-    GetWorld().GetTime().timeScale = 1.0f;
+    GetWorld().Get<GameClock>().StartScene();
     if (!levelChosen_) return;
     levels& level = *Current();
+    if (engine::Text* tag = ModeLevelText.Get())
+        tag->SetText("Mode " + std::to_string(CurrentModeID + 1) + " · Level " +
+                     std::to_string(CurrentLevelID + 1));
     SetActive(TrackPad, false);
     LevelPlayerSelection();
     SetMapShown(false);
@@ -287,7 +291,7 @@ void GameManager::ShowLevelRequirment() {
 
 void GameManager::StartOk() {
     ButtonClick();
-    GetWorld().GetTime().timeScale = 1.0f;
+    // The clock runs again with GuiOn below, which releases the pause (and nothing else).
     SetActive(Instruction, false);
     SetActive(ItemRequirmentPop, false);
     SetActive(MainCanvas, true);
@@ -465,12 +469,16 @@ engine::Routine GameManager::FailRoutine() {
         SetActive(gui, false);
     GuiOff();
     co_await engine::Wait(2.0);
+    // A loading panel still running (a pause or the settings asked for just before the failure)
+    // finishes first: once the clock stops it could never finish, and its shade would cover
+    // Restart and Home.
+    co_await engine::WaitUntil([this] { return !LoadingPanelBusy(GetWorld()); });
     SetActive(Loose, true);
     if (AdManager::Instance) {
         AdManager::Instance->ShowLargeBanner();
         AdManager::Instance->ShowInterstitial("level_failed");
     }
-    GetWorld().GetTime().timeScale = 0.0f;
+    GetWorld().Get<GameClock>().Hold(GameClock::Reason::Failure);
 }
 
 void GameManager::Restart() {
@@ -516,7 +524,8 @@ void GameManager::Skiplevel() {
 // --- in-level HUD and controls ------------------------------------------------------------------
 
 void GameManager::GuiOn() {
-    GetWorld().GetTime().timeScale = 1.0f;
+    // Only the pause: a failed level or a lost network keeps the clock stopped.
+    GetWorld().Get<GameClock>().Release(GameClock::Reason::Pause);
     for (auto& gui : PlayModeGUI)
         SetActive(gui, true);
     SetMapShown(true);
@@ -541,27 +550,53 @@ void GameManager::MapTracks(SceneObject* object) {
 
 // --- pause, settings, popups ------------------------------------------------------------------
 
+bool GameManager::Paused() const {
+    return GetWorld().Get<GameClock>().Holds(GameClock::Reason::Pause);
+}
+
+bool GameManager::CanPause() const {
+    return !LevelEnded() && !pauseRequested_ && !GetWorld().Get<GameClock>().Stopped();
+}
+
+bool GameManager::SettingsShown() const {
+    const SceneObject* settings = settingCan.Get();
+    return settings && settings->ActiveSelf();
+}
+
 void GameManager::PauseMenu() {
+    if (!CanPause()) {
+        GetWorld().GetLog().Info(
+            "[GameManager] PauseMenu ignored: the level has ended, a pause is up or on its way, "
+            "or the game is stopped already.");
+        return;
+    }
     ButtonClick();
     GuiOff();
     if (AdManager::Instance) AdManager::Instance->ShowLargeBanner();
+    pauseRequested_ = true;
     ShowLoadingPanelFor(
         *this,
         [](GameManager& gm) {
+            gm.pauseRequested_ = false;
+            // A level that ended meanwhile shows its own panel, which holds the clock itself.
+            if (gm.LevelEnded()) return;
             SetActive(gm.Pause, true);
             if (engine::Text* text = gm.PauseText.Get())
                 text->SetText(gm.CurrentLevel() ? gm.CurrentLevel()->LevelsIns : std::string());
-            gm.GetWorld().GetTime().timeScale = 0.0f;
+            gm.GetWorld().Get<GameClock>().Hold(GameClock::Reason::Pause);
         },
         false);
 }
 
 void GameManager::Resume() {
     ButtonClick();
-    GuiOn();
+    // The HUD only once play has begun: a pause during the instruction or an opening cutscene
+    // goes back to it without the HUD.
+    if (inlevel && !LevelEnded()) GuiOn();
     if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
     SetActive(Pause, false);
-    GetWorld().GetTime().timeScale = 1.0f;
+    pauseRequested_ = false;
+    GetWorld().Get<GameClock>().Release(GameClock::Reason::Pause);
 }
 
 void GameManager::Setting() {
@@ -579,10 +614,14 @@ void GameManager::Setting() {
 
 void GameManager::SettingOff() {
     ButtonClick();
-    if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
     SetActive(MainCanvas, true);
-    GuiOn();
     SetActive(settingCan, false);
+    // Opened from the pause panel: back to it, still paused (GuiOn would release the pause
+    // behind it). A level that ended while the panel was up: back to its end panel, without the
+    // HUD. Both keep the large banner they show.
+    if (Paused() || LevelEnded()) return;
+    if (AdManager::Instance) AdManager::Instance->HideLargeBanner();
+    GuiOn();
 }
 
 void GameManager::ShowNotEnoughCoins() {

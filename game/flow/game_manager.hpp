@@ -21,6 +21,17 @@
 // until Resume. Every exit loads a scene, so this state ends with the scene; only the preference
 // keys last.
 //
+// The time scale belongs to the game clock (GameClock): the manager starts its scene with the
+// clock running, the failure panel holds it with its Failure reason, the pause panel with the
+// Pause reason, and Resume and GuiOn release the pause only, so neither can restart a failed
+// level's clock. A pause is refused once the level has ended (its own panel is the way on), while
+// a pause is up or on its way, and while something else holds the clock; a pause whose loading
+// panel finishes after the level has ended opens nothing. The failure panel waits for a loading
+// panel that is still running, since the shade of a panel that cannot advance any more (the clock
+// stopped) would cover Restart and Home for good. A panel step asked for while the clock is
+// stopped (the settings from the pause panel) runs at once (ShowLoadingPanel), and the settings
+// panel closes back to the pause panel it was opened from.
+//
 // Order of the set-up: the level is chosen when the manager is created (before any component of
 // the scene has its first frame), and an orbit camera created earlier is re-aimed at that
 // level's starting yaw then; the rest of the level start runs before the manager's first frame.
@@ -176,6 +187,9 @@ struct GameManagerPanels {
     engine::Ref<engine::Button> TaskPerfrome;
     engine::Ref<engine::SceneObject> TasProPar;
     engine::Ref<engine::Text> Textshow;
+    // The HUD's tag of the level in play, "Mode 2 · Level 3" (counted from 1, as the selection
+    // screen and --level count), filled when the level starts.
+    engine::Ref<engine::Text> ModeLevelText;
     // Release settings: the game's store page (rateUs) and the publisher's games (MoreGames).
     std::string rateUsLink;
     std::string moreGamesLink;
@@ -191,7 +205,7 @@ struct GameManagerPanels {
                           SkipButton, SKipBox, LevelPlayer, CenterWatchVideoPopop,
                           CenterWatchVideoText, CenterHeadingText, onBoarding, ItempickClip,
                           DragTutorial, TrackPad, carleavePos, carleavobj, TaskPerfrome, TasProPar,
-                          Textshow, rateUsLink, moreGamesLink, keyboardShortcuts),
+                          Textshow, ModeLevelText, rateUsLink, moreGamesLink, keyboardShortcuts),
                          (), ())
 };
 
@@ -230,10 +244,14 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     void GuiOn();
     void GuiOff();
     // Pause: the HUD off, then the pause panel (with the level's instruction) behind the loading
-    // panel, and the time scale at 0. Resume: back to play at time scale 1.
+    // panel, and the clock held by the pause. Nothing happens when the level cannot be paused
+    // now (CanPause). Resume: the pause panel closed and the pause released; the HUD comes back
+    // once play has begun.
     void PauseMenu();
     void Resume();
-    // The settings panel behind the loading panel, in place of the main canvas, and back.
+    // The settings panel behind the loading panel (at once while the clock is stopped), in place
+    // of the main canvas, and back: to play with the HUD, or to the pause panel when the game is
+    // paused, or to the level's end panel when the level ended meanwhile.
     void Setting();
     void SettingOff();
     void ShowNotEnoughCoins();
@@ -287,6 +305,14 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     bool LevelCompleted() const { return levelCompleted; }
     bool IsGameFinished() const { return isGameFinished; }
     bool LevelFailed() const { return levelFailed; }
+    // Won or lost: the success or failure step has begun.
+    bool LevelEnded() const { return levelCompleted || isGameFinished || levelFailed; }
+    // The pause panel is up (the clock holds the pause).
+    bool Paused() const;
+    // A pause may open now: the level has not ended, no pause is up or on its way, and nothing
+    // else holds the clock.
+    bool CanPause() const;
+    bool SettingsShown() const;
     // The mode and level are chosen (from creation on); false when the scene has no level.
     bool LevelChosen() const { return levelChosen_; }
     engine::SceneObject* Tagia() const { return tagia.Get(); }
@@ -341,6 +367,7 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     bool levelCompleted = false;
     bool isGameFinished = false;
     bool levelFailed = false;
+    bool pauseRequested_ = false;  // PauseMenu's loading panel is running
     engine::Ref<engine::SceneObject> tagia;
     int tf = 0;
     engine::RoutineHandle instructionRoutine_;

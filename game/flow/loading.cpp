@@ -1,6 +1,7 @@
 #include "game/flow/loading.hpp"
 
 #include "game/ads/ad_manager.hpp"
+#include "game/flow/game_clock.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/image.hpp"
@@ -28,7 +29,7 @@ void Loading::SetFill(float amount) {
 }
 
 engine::Routine Loading::LoadRoutine() {
-    GetWorld().GetTime().timeScale = 1.0f;
+    GetWorld().Get<GameClock>().StartScene();
     if (AdManager* ads = AdManager::Instance.Get()) ads->ShowLargeBanner();
     co_await engine::Wait(2.5);
 

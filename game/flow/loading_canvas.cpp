@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/ads/ad_manager.hpp"
+#include "game/flow/game_clock.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
@@ -11,7 +12,7 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(LoadingCanvas);
 
 void LoadingCanvas::OnStart() {
-    GetWorld().GetTime().timeScale = 1.0f;
+    GetWorld().Get<GameClock>().StartScene();
     LoadingBool = false;
     if (engine::Image* bar = loadingBar.Get()) fill_ = bar->FillAmount();
 }

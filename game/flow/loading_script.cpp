@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/flow/game_clock.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
@@ -14,7 +15,7 @@ void LoadingScript::OnStart() {
 }
 
 engine::Routine LoadingScript::CountRoutine() {
-    GetWorld().GetTime().timeScale = 1.0f;
+    GetWorld().Get<GameClock>().StartScene();
     co_await engine::Wait(0.5);
     while (true) {
         if (count > 100) {

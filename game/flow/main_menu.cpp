@@ -6,6 +6,7 @@
 #include "game/economy/in_app_purchase.hpp"
 #include "game/economy/spining_manager.hpp"
 #include "game/flow/day_stamp.hpp"
+#include "game/flow/game_clock.hpp"
 #include "game/flow/player_data.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -44,7 +45,7 @@ void MainMenu::OnCreate() {
 
 void MainMenu::OnStart() {
     Instance = this;
-    GetWorld().GetTime().timeScale = 1.0f;
+    GetWorld().Get<GameClock>().StartScene();
     InAppPurchase::ID = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/player_data.hpp"
 
+#include "game/flow/stored_values.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
 
@@ -26,12 +27,20 @@ std::string_view KeyAt(const std::array<std::string_view, N>& list, int index, c
 
 int PlayerData::CurrentLevelOfMode(int modexIndex) {
     const auto key = KeyAt(Levels, modexIndex, "mode");
-    return key.empty() ? 0 : Prefs().GetInt(key, 0);
+    if (key.empty()) return 0;
+    const int stored = Prefs().GetInt(key, 0);
+    if (stored >= 0) return stored;
+    // No play writes a negative progress; it reads as the first level everywhere (the key stays
+    // as it is until the mode advances).
+    ReportDamagedValue(CurrentWorld(), key, stored, "a progress below 0 counts as 0");
+    return 0;
 }
 
 void PlayerData::IncrementLevel(int modexIndex) {
     const auto key = KeyAt(Levels, modexIndex, "mode");
-    if (!key.empty()) Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
+    if (!key.empty())
+        Prefs().SetInt(key,
+                       AddToStoredCount(CurrentWorld(), key, CurrentLevelOfMode(modexIndex), 1));
 }
 
 bool PlayerData::IsModeUnlocked(int modeIndex) {
@@ -53,7 +62,8 @@ int PlayerData::GetAdCount(int modeIndex) {
 
 void PlayerData::IncrementAdCount(int modeIndex) {
     const auto key = KeyAt(ModeAds, modeIndex, "ad count");
-    if (!key.empty()) Prefs().SetInt(key, GetAdCount(modeIndex) + 1);
+    if (!key.empty())
+        Prefs().SetInt(key, AddToStoredCount(CurrentWorld(), key, GetAdCount(modeIndex), 1));
 }
 
 void PlayerData::ResetAdCount(int modeIndex) {

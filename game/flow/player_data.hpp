@@ -6,6 +6,11 @@
 // Modes are 0, 1 and 2; the ad-count calls also take 3 (a fourth counter kept in the saved
 // layout). An index outside those is logged and ignored (reads give 0) instead of reading past
 // the key lists.
+//
+// Damaged values (stored_values.hpp): a negative progress reads as 0 for every reader, with one
+// log line, and the key is left as it is until the mode advances; the progress and the video
+// counters stop at the largest int instead of wrapping round. No upper bound is applied to the
+// progress otherwise (the unlock-all-levels reward writes 16, whatever the level count).
 #include <array>
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "game/sandbox/sandbox_pause.hpp"
 
-#include "game/flow/game_manager.hpp"
+#include "game/flow/game_clock.hpp"
 #include "platform/core/world.hpp"
 
 namespace game {
@@ -18,22 +18,12 @@ void SandboxPause::OnDestroy() {
 
 void SandboxPause::TogglePause() {
     paused_ = !paused_;
-    GetWorld().GetTime().timeScale = paused_ ? 0.0f : 1.0f;
+    GameClock& clock = GetWorld().Get<GameClock>();
+    if (paused_)
+        clock.Hold(GameClock::Reason::Pause);
+    else
+        clock.Release(GameClock::Reason::Pause);
     if (pausedPanel) pausedPanel->SetActive(paused_);
-}
-
-bool OpenPausePanel() {
-    if (GameManager* gm = GameManager::Instance.Get()) {
-        if (gm->Pause && gm->Pause->ActiveSelf()) return false;
-        gm->PauseMenu();
-        return true;
-    }
-    if (SandboxPause* sandbox = SandboxPause::Instance.Get()) {
-        if (sandbox->Paused()) return false;
-        sandbox->TogglePause();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace game

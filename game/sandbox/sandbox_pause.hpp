@@ -1,6 +1,6 @@
 #pragma once
-// SandboxPause: the pause button of the sandbox room. TogglePause stops game time and shows the
-// "Paused" panel, or hides it and goes on.
+// SandboxPause: the pause button of the sandbox room. TogglePause stops game time (the game
+// clock's pause) and shows the "Paused" panel, or hides it and goes on.
 // Lifecycle: one component in the sandbox scene, reached as SandboxPause::Instance (the newest one)
 // while it lives.
 #include <boost/describe/class.hpp>
@@ -28,10 +28,5 @@ class SandboxPause : public engine::Component {
   private:
     bool paused_ = false;
 };
-
-// Opens the pause panel of the scene, if it has one: the level's (GameManager) or the sandbox's.
-// Used by the window for Escape and when it loses focus. False when there is nothing to pause or
-// the game is already paused.
-bool OpenPausePanel();
 
 }  // namespace game

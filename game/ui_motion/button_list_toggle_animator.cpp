@@ -10,7 +10,13 @@ ENGINE_REGISTER_COMPONENT(ButtonListToggleAnimator);
 void ButtonListToggleAnimator::OnEnable() {
     for (auto& entry : buttonObjects) {
         if (engine::SceneObject* button = entry.Get()) {
-            originalScales[button->Id()] = button->GetTransform().LocalScale();
+            ListedButton& record = buttons_[button->Id()];
+            if (record.pop.IsActive()) {
+                // Mid-pop: its scale is no resting scale; the one recorded before stays.
+                record.pop.Kill();
+            } else {
+                record.restingScale = button->GetTransform().LocalScale();
+            }
             button->SetActive(false);
         }
     }
@@ -23,9 +29,9 @@ engine::Routine ButtonListToggleAnimator::ActivateButtonsOneByOne() {
         co_await engine::Wait(delayBetween);
         engine::SceneObject* button = entry.Get();
         if (!button) continue;
-        auto recorded = originalScales.find(button->Id());
-        if (recorded == originalScales.end()) continue;
-        const glm::vec3 scale = recorded->second;
+        auto recorded = buttons_.find(button->Id());
+        if (recorded == buttons_.end()) continue;
+        const glm::vec3 scale = recorded->second.restingScale;
 
         button->SetActive(true);
         button->GetTransform().SetLocalScale(scale * 0.5f);
@@ -34,6 +40,7 @@ engine::Routine ButtonListToggleAnimator::ActivateButtonsOneByOne() {
         pop.Append(
             tweens.Scale(*button, scale * scaleUp, scaleDuration).SetEase(engine::Ease::OutBack));
         pop.Append(tweens.Scale(*button, scale, kSettleSeconds));
+        recorded->second.pop = pop;
     }
 }
 

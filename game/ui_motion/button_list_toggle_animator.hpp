@@ -6,6 +6,9 @@
 // over `scaleDuration` (ease-out-back) and settles it at the resting scale over 0.2 s (the tween
 // engine's default curve). With the defaults three buttons appear at 0.5, 1.0 and 1.5 s.
 //
+// Re-opened while a button is still popping, it ends that pop and keeps the resting scale it
+// recorded before, so the button never rests at the size the pop had reached.
+//
 // Lifecycle: a component; the buttons are only named (weak references, checked after each wait)
 // and their pop tweens end with them. The routine stops with this object's deactivation.
 #include <unordered_map>
@@ -18,6 +21,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/time/routine.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace game {
 
@@ -48,8 +52,12 @@ class ButtonListToggleAnimator : public engine::Component {
             return a.slot == b.slot && a.generation == b.generation;
         }
     };
-    // Resting local scale of each button, by the button's identity.
-    std::unordered_map<engine::ObjectTable::Id, glm::vec3, IdHash, IdEqual> originalScales;
+    struct ListedButton {
+        glm::vec3 restingScale{1.0f};
+        engine::Sequence pop;  // the running pop, if any
+    };
+    // Each button's resting local scale and pop, by the button's identity.
+    std::unordered_map<engine::ObjectTable::Id, ListedButton, IdHash, IdEqual> buttons_;
 };
 
 }  // namespace game

@@ -3,6 +3,10 @@
 namespace engine::content {
 
 ContentWorker::~ContentWorker() {
+    StopThreads();
+}
+
+void ContentWorker::StopThreads() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -15,6 +19,7 @@ ContentWorker::~ContentWorker() {
 void ContentWorker::Post(std::function<void()> job) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
         jobs_.push_back(std::move(job));
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }

@@ -4,9 +4,10 @@
 // must touch nothing of the World (SceneReader does not); it hands its result back through state
 // it shares with whoever posted it, so nothing on the main thread ever waits for the thread.
 //
-// A World service: the thread starts with the first job; when the World ends the job under way
-// is finished (a load's cancel flag makes that quick), the jobs not started are dropped, and the
-// thread is joined.
+// A World service: the thread starts with the first job; at the World's end (StopThreads, before
+// any service is destroyed) the job under way is finished (a load's cancel flag makes that
+// quick), the jobs not started are dropped, and the thread is joined. Jobs posted after that are
+// dropped.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,6 +30,7 @@ class ContentWorker : public Service {
     ContentWorker& operator=(const ContentWorker&) = delete;
 
     void Post(std::function<void()> job);
+    void StopThreads() override;
 
   private:
     void Run();

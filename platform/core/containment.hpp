@@ -1,7 +1,8 @@
 #pragma once
 // Containment: the one boundary between the engine and the game code it calls. Every entry point
 // into game code (component hooks, routine steps, wait conditions, delayed calls, tween
-// callbacks, event calls and event listeners) runs through Run(), which catches everything that
+// callbacks, event calls and event listeners, app state handlers and the actions that other
+// threads hand to the main thread) runs through Run(), which catches everything that
 // is thrown, std::exception or not, writes one error line that says where it happened, and
 // returns, so that the engine goes on with the next callback. The lines read
 //   "MissingReference in <where>: <what>"   an empty Ref was used

@@ -48,6 +48,10 @@ World::~World() {
             if (!objects_.Resolve(r->Id()) && !r->released_) releaseTrees_.push_back(r.get());
         ReleaseDestroyed(true);
     }
+    // Two passes: every service's threads stop before any service goes, since a thread of one
+    // may call another (an ad callback reads the device clock and logs analytics events).
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        (*it)->StopThreads();
     services_.clear();
     while (!serviceOrder_.empty())
         serviceOrder_.pop_back();  // newest first

@@ -91,6 +91,10 @@ Navigation::~Navigation() {
         o->nav_ = nullptr;
 }
 
+void Navigation::StopThreads() {
+    workers_.reset();
+}
+
 // --- the mesh ----------------------------------------------------------------------------------
 
 bool Navigation::HasMesh() const {

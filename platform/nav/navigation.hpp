@@ -22,8 +22,8 @@
 // onto the new tiles as they come in. A change made during a frame is seen by the Navigation
 // phase of that frame or, for a collider that joins the physics world lazily, of the next one.
 // Rebuild() builds everything at once instead (tools, benchmarks); MarkDirty() rebuilds
-// everything in the background. The worker threads start with the first tile and are joined when
-// the service goes (each finishes the tile it is on).
+// everything in the background. The worker threads start with the first tile and are joined at
+// the World's end, before any service goes (StopThreads; each finishes the tile it is on).
 //
 // Limits: the mesh never holds more than `maxTiles` tiles. When the colliders of a scene need
 // more, nothing is built and an error names a collider that takes it past the limit; when a later
@@ -81,6 +81,7 @@ class Navigation : public Service, private StaticColliderListener {
 
     void OnPhase(FramePhase phase) override;
     void OnSceneUnloaded() override;
+    void StopThreads() override;
 
     // Changes to the mesh's values (all but the query extents and the build's threads and
     // frames) rebuild it from scratch at the next Navigation phase.

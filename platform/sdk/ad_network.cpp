@@ -1,7 +1,9 @@
 #include "platform/sdk/ad_network.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 
 #include <fmt/format.h>
 
@@ -148,8 +150,14 @@ class AdNetworkCore : public std::enable_shared_from_this<AdNetworkCore> {
         inspectors.push_back(std::move(onComplete));
     }
 
-    void Load(AdFormat format, std::string unitId, AdNetwork::LoadCallback onLoaded) {
+    void Record(AdFormat format, const std::string& unitId) {
+        ++loadCounts[static_cast<size_t>(format)];
+        if (loadRecords.size() == AdNetwork::kLoadsKept) loadRecords.pop_front();
         loadRecords.push_back({format, unitId});
+    }
+
+    void Load(AdFormat format, std::string unitId, AdNetwork::LoadCallback onLoaded) {
+        Record(format, unitId);
         PendingLoad load;
         load.error = LoadOutcome(unitId);
         load.due = Now() + Latency();
@@ -160,7 +168,7 @@ class AdNetworkCore : public std::enable_shared_from_this<AdNetworkCore> {
     }
 
     void LoadBanner(BannerAd& banner) {
-        loadRecords.push_back({AdFormat::Banner, banner.unitId_});
+        Record(AdFormat::Banner, banner.unitId_);
         banner.loadFills_ = !LoadOutcome(banner.unitId_).has_value();
         banner.loadDue_ = Now() + Latency();
     }
@@ -430,7 +438,8 @@ class AdNetworkCore : public std::enable_shared_from_this<AdNetworkCore> {
     std::vector<PendingLoad> loads;
     std::optional<Showing> showing;
     std::vector<std::weak_ptr<BannerAd>> banners;
-    std::vector<AdNetwork::LoadRecord> loadRecords;
+    std::deque<AdNetwork::LoadRecord> loadRecords;  // the last kLoadsKept
+    std::array<int, static_cast<size_t>(AdFormat::AppOpen) + 1> loadCounts{};  // every load
     std::vector<std::function<void()>> outgoing;
     CallbackThread callbacks;  // last: joined first, before the state its tasks may read
 };
@@ -541,12 +550,11 @@ void AdNetwork::Load(AdFormat format, std::string unitId, const AdRequest&, Load
 }
 
 std::vector<AdNetwork::LoadRecord> AdNetwork::Loads() const {
-    return core_->loadRecords;
+    return {core_->loadRecords.begin(), core_->loadRecords.end()};
 }
 
 int AdNetwork::LoadCount(AdFormat format) const {
-    return static_cast<int>(std::count_if(core_->loadRecords.begin(), core_->loadRecords.end(),
-                                          [&](const LoadRecord& r) { return r.format == format; }));
+    return core_->loadCounts[static_cast<size_t>(format)];
 }
 
 std::shared_ptr<FullScreenAd> AdNetwork::Showing() const {
@@ -562,6 +570,10 @@ std::vector<std::shared_ptr<BannerAd>> AdNetwork::DisplayedBanners() const {
 
 void AdNetwork::OnPhase(FramePhase phase) {
     if (phase == FramePhase::EndOfFrame) core_->EndOfFrame();
+}
+
+void AdNetwork::StopThreads() {
+    core_->callbacks.Stop();
 }
 
 }  // namespace engine

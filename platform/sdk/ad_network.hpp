@@ -25,8 +25,10 @@
 //
 // Lifecycle: a Service of the World (world.Get<engine::AdNetwork>()). It makes the dispatcher,
 // the display and the reachability service first, so they outlive it. Ad and banner handles are
-// shared by the game and may outlive the network; their calls then do nothing. Destroying the
-// network drops what its callback thread has not yet run and joins the thread.
+// shared by the game and may outlive the network; their calls then do nothing. At the World's
+// end (StopThreads, before any service is destroyed) the network drops what its callback thread
+// has not yet run and joins the thread, so no handler still runs while the services it uses
+// (the device clock, analytics, the dispatcher) go.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -182,11 +184,14 @@ class AdNetwork : public Service {
     // Interstitial, rewarded or app-open; `onLoaded` runs on the callback thread.
     void Load(AdFormat format, std::string unitId, const AdRequest& request, LoadCallback onLoaded);
 
-    // What the network was asked to load, oldest first (banner loads included).
+    // What the network was asked to load (banner loads included): the last kLoadsKept
+    // requests, oldest first, so a long run keeps a bounded list. LoadCount counts every load of
+    // a format since the network was made.
     struct LoadRecord {
         AdFormat format;
         std::string unitId;
     };
+    static constexpr size_t kLoadsKept = 256;
     std::vector<LoadRecord> Loads() const;
     int LoadCount(AdFormat format) const;
     // The full-screen ad on screen, if any.
@@ -195,6 +200,7 @@ class AdNetwork : public Service {
     std::vector<std::shared_ptr<BannerAd>> DisplayedBanners() const;
 
     void OnPhase(FramePhase phase) override;
+    void StopThreads() override;
 
   private:
     std::shared_ptr<detail::AdNetworkCore> core_;

@@ -1,7 +1,5 @@
 #include "platform/sdk/analytics.hpp"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/world.hpp"
@@ -46,10 +44,15 @@ void Analytics::LogEvent(std::string_view name) {
 void Analytics::LogEvent(std::string_view name, Params params) {
     if (!collecting_) return;
     std::lock_guard lock(mutex_);
+    if (events_.size() == kEventsKept) events_.pop_front();
     AnalyticsEvent& e = events_.emplace_back();
     e.name = std::string(name);
     e.params = std::move(params);
-    if (!file_.is_open()) return;
+    if (auto it = counts_.find(e.name); it != counts_.end())
+        ++it->second;
+    else
+        counts_.emplace(e.name, 1);
+    if (!file_.IsOpen()) return;
     nlohmann::json line;
     line["name"] = e.name;
     nlohmann::json p = nlohmann::json::object();
@@ -57,19 +60,19 @@ void Analytics::LogEvent(std::string_view name, Params params) {
         p[k] = v;
     line["params"] = std::move(p);
     // Replace bad UTF-8 instead of throwing: an event name is game text, never worth a crash.
-    file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    file_.flush();
+    file_.WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-bool Analytics::SetOutputFile(const std::filesystem::path& file) {
+bool Analytics::SetOutputFile(const std::filesystem::path& file, std::ostream& terminal) {
     std::lock_guard lock(mutex_);
-    if (file_.is_open()) file_.close();
+    file_.Close();
     if (file.empty()) return true;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    file_.open(file, std::ios::app);
-    if (!file_.is_open()) {
-        world_.GetLog().Error("[Analytics] cannot open the event file {}", file.string());
+    std::string error;
+    if (!file_.Open(file, LineFile::Mode::Append, terminal, &error)) {
+        world_.GetLog().Error("[Analytics] cannot open the event file {}: {}", file.string(),
+                              error);
         return false;
     }
     return true;
@@ -97,9 +100,13 @@ void Analytics::OnPhase(FramePhase phase) {
     thread_->WaitIdle();
 }
 
+void Analytics::StopThreads() {
+    if (thread_) thread_->Stop();
+}
+
 std::vector<AnalyticsEvent> Analytics::Events() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    return {events_.begin(), events_.end()};
 }
 
 std::vector<std::string> Analytics::EventNames() const {
@@ -113,13 +120,14 @@ std::vector<std::string> Analytics::EventNames() const {
 
 int Analytics::Count(std::string_view name) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                          [&](const AnalyticsEvent& e) { return e.name == name; }));
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void Analytics::Clear() {
     std::lock_guard lock(mutex_);
     events_.clear();
+    counts_.clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/sdk/app_state.hpp"
 
 #include <algorithm>
-#include <exception>
+#include <string>
 
 #include "platform/core/world.hpp"
 
@@ -29,11 +29,12 @@ void AppStateEvents::Raise(AppState state) {
                                [id](const Entry& e) { return e.id == id; });
         if (it == handlers_.end()) continue;
         auto handler = it->handler;
-        try {
-            handler(state);
-        } catch (const std::exception& e) {
-            world_.GetLog().Error("[AppStateEvents] a handler failed: {}", e.what());
-        }
+        world_.GetContainment().Run(
+            [state] {
+                return std::string("app state handler (") +
+                       (state == AppState::Background ? "background" : "foreground") + ")";
+            },
+            [&] { handler(state); });
     }
 }
 

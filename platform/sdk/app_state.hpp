@@ -3,7 +3,8 @@
 // when it is minimised and Foreground when it is restored (a mere loss of focus pauses the game
 // but is not a background event); headless runs and tests raise them directly. Subscribers are
 // called at once, on the main thread, in the order they subscribed; a repeated state is not
-// raised again. A subscriber that throws is logged and the others are still called.
+// raised again. Subscribers run inside the World's Containment: one that throws (anything) is
+// logged with its place and the others are still called.
 //
 // Lifecycle: a Service of the World (world.Get<engine::AppStateEvents>()). Subscribers keep the
 // id that Subscribe returns and unsubscribe with it before they go.

@@ -5,6 +5,10 @@
 namespace engine {
 
 CallbackThread::~CallbackThread() {
+    Stop();
+}
+
+void CallbackThread::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

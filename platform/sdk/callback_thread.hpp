@@ -7,8 +7,9 @@
 // A task that throws does not stop the thread: the error text goes to the error handler (which
 // runs on this thread and must be thread-safe), or is dropped when there is none.
 //
-// Lifecycle: owned by its SDK service. The thread starts with the first posted task; the
-// destructor drops the tasks that have not started yet and joins the thread.
+// Lifecycle: owned by its SDK service. The thread starts with the first posted task. Stop (which
+// the destructor calls too) drops the tasks that have not started yet, lets the one under way
+// finish and joins the thread; tasks posted after it are dropped.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,6 +34,8 @@ class CallbackThread {
     void WaitIdle();
     // True on the callback thread itself.
     bool OnThisThread() const;
+    // From any thread but this one. Safe to call more than once.
+    void Stop();
 
   private:
     void Run();

@@ -1,7 +1,5 @@
 #include "platform/sdk/main_thread_dispatcher.hpp"
 
-#include <exception>
-
 #include "platform/core/world.hpp"
 
 namespace engine {
@@ -29,15 +27,9 @@ void MainThreadDispatcher::RunPending() {
         std::lock_guard lock(mutex_);
         batch.swap(queue_);
     }
-    for (auto& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            world_.GetLog().Error("[MainThreadDispatcher] a queued action failed: {}", e.what());
-        } catch (...) {
-            world_.GetLog().Error("[MainThreadDispatcher] a queued action failed");
-        }
-    }
+    Containment& containment = world_.GetContainment();
+    for (auto& action : batch)
+        containment.Run("main-thread action", action);
 }
 
 void MainThreadDispatcher::OnPhase(FramePhase phase) {

@@ -3,7 +3,8 @@
 // may enqueue an action (or a log line, since the engine log belongs to the main thread); the
 // World runs them on the main thread at the start of the next frame, in its Dispatch phase, in
 // the order they were enqueued. An action enqueued while the queue is running waits for the next
-// frame. An action that throws is logged and the rest still run.
+// frame. Actions run inside the World's Containment: one that throws (anything) is logged with
+// its place and the rest still run.
 //
 // Lifecycle: a Service of the World (world.Get<engine::MainThreadDispatcher>()). Services that
 // enqueue from their own threads make it first, so it outlives them; actions still queued when

@@ -4,8 +4,10 @@
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/canvases.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/rect_mask.hpp"
@@ -15,6 +17,9 @@
 namespace engine::ui {
 
 namespace {
+
+// Below this combined canvas-group alpha an element is not drawn for a player to see.
+constexpr float kVisibleAlpha = 0.01f;
 
 bool HasClickHandler(const SceneObject& o) {
     for (const auto& c : o.Components())
@@ -56,6 +61,14 @@ ClickResult Check(World& world, std::string_view path, glm::vec2& point) {
             return Refuse(path, "it is not interactable");
 
     point = rect->ScreenCenter();
+    const glm::vec2 screen = world.Get<Screen>().Size();
+    if (!(point.x >= 0.0f && point.y >= 0.0f && point.x < screen.x && point.y < screen.y))
+        return Refuse(path, fmt::format("its centre ({}, {}) is off the screen ({} x {})", point.x,
+                                        point.y, screen.x, screen.y));
+    if (const float alpha = GroupStateOf(*element).alpha; alpha < kVisibleAlpha)
+        return Refuse(path, fmt::format("it is invisible: the canvas groups above it give it "
+                                        "alpha {}",
+                                        alpha));
     if (const RectMask* mask = RectMask::ClippingOut(*element, point))
         return Refuse(path, fmt::format("its centre ({}, {}) is clipped away by {}", point.x,
                                         point.y, mask->Object().Path()));

@@ -7,8 +7,9 @@
 // does not take hits at its centre (no raycast target there, or a group lets the pointer pass),
 // or is covered there by another element, or while a full-screen ad covers the whole screen.
 // CanClickByPath makes the same checks without clicking, for a bot that looks for what it may
-// tap. An element whose centre lies outside the clip of a RectMask above it (a list item
-// scrolled out of its scroll view) is refused too.
+// tap. What a player cannot see is refused too: an element whose centre lies off the screen, or
+// outside the clip of a RectMask above it (a list item scrolled out of its scroll view), and one
+// that the canvas groups above it fade out (a combined alpha below 0.01).
 //
 // PressByPath and ReleaseByPath do the two halves of a tap apart, for held buttons (HoldButton):
 // the press makes the same checks as ClickByPath and puts a finger down at the element's centre,

@@ -15,7 +15,6 @@ using app::autoplay::Decision;
 using app::autoplay::PolicyContext;
 using app::autoplay::ScreenView;
 using app::autoplay::ShownButton;
-using app::autoplay::Verdict;
 
 TEST(AutoplayLabels, LabelsAreReadWordByWordWhateverTheirSpelling) {
     struct Case {
@@ -51,19 +50,6 @@ TEST(AutoplayLabels, LabelsAreReadWordByWordWhateverTheirSpelling) {
     EXPECT_FALSE(app::autoplay::NamesALock("Clock"));
     EXPECT_EQ(app::autoplay::WholeNumber(" 12 "), 12);
     EXPECT_FALSE(app::autoplay::WholeNumber("1a"));
-}
-
-TEST(AutoplayLabels, OnlyAMessageSaysCompleteOrFailedOnItsOwn) {
-    using app::autoplay::VerdictOf;
-    EXPECT_EQ(VerdictOf("LEVEL COMPLETE!"), Verdict::Won);
-    EXPECT_EQ(VerdictOf("Level completed"), Verdict::Won);
-    EXPECT_EQ(VerdictOf("Complete"), Verdict::Won);
-    EXPECT_EQ(VerdictOf("Level Failed"), Verdict::Lost);
-    EXPECT_EQ(VerdictOf("Level complete? No: level failed"), Verdict::Lost);
-    EXPECT_EQ(VerdictOf("Incomplete"), Verdict::None);
-    // A task's caption may well ask to complete something.
-    EXPECT_EQ(VerdictOf("Complete the laundry", false), Verdict::None);
-    EXPECT_EQ(VerdictOf("Level Complete", false), Verdict::Won);
 }
 
 ShownButton Button(const std::string& label, float x = 0, float y = 0) {

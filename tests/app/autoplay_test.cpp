@@ -1,8 +1,8 @@
 // The autoplay bot end to end, through the executable's Main on the small content folders of
 // autoplay_content/: "levels" is a gameplay scene alone (mode 1: a button level, a walking level,
 // a level whose task button never shows, one whose task button a panel covers, a level with a
-// held button; mode 2: a level that offers a video), "chain" a splash, menu, selection and
-// loading scene around three levels in two modes.
+// held button, a level whose HUD names another level; mode 2: a level that offers a video),
+// "chain" a splash, menu, selection and loading scene around three levels in two modes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,7 +73,28 @@ TEST(Autoplay, CompletesAButtonLevelAWalkingLevelAndAHoldLevel) {
                                           "autoplay: 1 of 1 level completed, 0 stuck, 0 failed T",
                                       }))
             << p.out;
+        // What it read: the HUD's tag of the level, then the success panel.
+        EXPECT_TRUE(Has(p.out, std::string("; the HUD showed \"Mode 1 · Level ") + level[2] +
+                                   "\", then \"Level Complete\" on /UI/Win\n"))
+            << p.out;
     }
+}
+
+TEST(Autoplay, ASuccessPanelUnderAnotherLevelsTagIsNotThisLevelsWin) {
+    // The level's HUD names mode 1 level 1 while mode 1 level 6 is asked for: the success panel
+    // it ends with is no completion of level 6.
+    const Played p = Play("levels", {"--autoplay", "--level", "1:6", "--autoplay-limit", "30"});
+    EXPECT_EQ(p.code, 1) << p.out;
+    EXPECT_EQ(ResultLines(p.out),
+              (std::vector<std::string>{
+                  "autoplay: mode 1 level 6: skipped after T",
+                  "autoplay: 0 of 1 level completed, 0 stuck, 0 failed, 1 skipped T",
+              }))
+        << p.out;
+    EXPECT_TRUE(Has(p.out,
+                    "the HUD showed \"Mode 1 · Level 1\" (another level), then \"Level "
+                    "Complete\" on /UI/Win"))
+        << p.out;
 }
 
 TEST(Autoplay, ALevelItCannotFinishIsStuckWithWhatWasOnScreen) {
@@ -82,7 +103,8 @@ TEST(Autoplay, ALevelItCannotFinishIsStuckWithWhatWasOnScreen) {
         std::vector<std::string> report;
     };
     const Case cases[] = {
-        // The task button never shows: nothing but the HUD, which the bot leaves alone.
+        // The task button never shows: nothing but the HUD, which the bot leaves alone. Its
+        // instruction says "Level Complete?", which is no result.
         {"1:3",
          {"autoplay: mode 1 level 3: stuck after 15.0 s of game time",
           "the player /Players/Wife stood at (0.00, 0.00, -6.00)", "no marker was shown",
@@ -176,13 +198,13 @@ TEST(Autoplay, PlaysOnAStoreItThrowsAwayUnlessAFolderIsNamed) {
 }
 
 TEST(LevelOption, BadValuesAreAUsageErrorThatListsTheLevels) {
-    for (const char* bad : {"0:1", "9:9", "x", "1:", "1:6", ""}) {
+    for (const char* bad : {"0:1", "9:9", "x", "1:", "1:7", ""}) {
         for (const bool autoplay : {false, true}) {
             std::vector<std::string> args = {"--headless", "--quit-after", "1", "--level", bad};
             if (autoplay) args.push_back("--autoplay");
             const Played p = Play("levels", args);
             EXPECT_EQ(p.code, 2) << "'" << bad << "'";
-            EXPECT_TRUE(Has(p.err, "mode 1 has levels 1 to 5, mode 2 has level 1")) << p.err;
+            EXPECT_TRUE(Has(p.err, "mode 1 has levels 1 to 6, mode 2 has level 1")) << p.err;
             EXPECT_TRUE(Has(p.err, bad)) << p.err;
             EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
         }
@@ -226,6 +248,19 @@ TEST(Autoplay, TheBotIncludesNothingOfTheGame) {
         }
     }
     EXPECT_GT(files, 0) << "no autoplay sources in " << dir;
+}
+
+// Keyboard and gamepad focus goes by what the UI knows (its tab order and default buttons), not
+// by the bot's reading of the screen and its labels.
+TEST(UiFocus, IncludesNothingOfTheBot) {
+    for (const char* name : {"ui_focus.hpp", "ui_focus.cpp"}) {
+        std::ifstream in(std::filesystem::path(HW_SOURCE_DIR) / "app" / name);
+        ASSERT_TRUE(in) << name;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("#include", 0) != 0) continue;
+            EXPECT_EQ(line.find("app/autoplay"), std::string::npos) << name << ": " << line;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Keyboard and gamepad focus on a canvas of buttons built in code: the order of Tab, the D-pad's
-// nearest button, presses through the UI's tap by path, held buttons, and a focus that follows the
-// screen when its button hides or is covered. Then the main menu in the window (SDL's offscreen
+// Keyboard and gamepad focus on a canvas of buttons built in code: the order of Tab (authored, or
+// the screen's), where focus starts (the default button, never a video offer), the D-pad's nearest
+// button, presses through the UI's tap by path, held buttons, and a focus that follows the screen
+// when its button hides or is covered. Then the main menu in the window (SDL's offscreen
 // driver where there is no display), with keys and a click sent through SDL; with
 // HW_SCREENSHOT_DIR set its picture with the focus on Play is kept there for people to look at.
 #include "app/ui_focus.hpp"
@@ -38,6 +39,7 @@ using app::FocusMove;
 //                                              Far (1660, 790)
 //   Left (560, 540)         OK (960, 540)         Right (1360, 540)
 //                            Below (1010, 240)
+// OK is the panel's default button.
 class UiFocusTest : public ui_testing::UiTest {
   protected:
     UiFocusTest() {
@@ -45,15 +47,16 @@ class UiFocusTest : public ui_testing::UiTest {
         Add("Pause", {-700, 400});
         Add("Far", {700, 250});
         Add("Left", {-400, 0});
-        Add("OK", {0, 0});
+        Add("OK", {0, 0})->isDefault = true;
         Add("Right", {400, 0});
         Add("Below", {50, -300});
         Add("Locked", {0, 300})->SetInteractable(false);
         Step();
     }
 
-    engine::Button* Add(const std::string& name, glm::vec2 at) {
-        engine::SceneObject& o = MakeImage(name, *canvas, at, {200, 80});
+    engine::Button* Add(const std::string& name, glm::vec2 at,
+                        engine::SceneObject* parent = nullptr) {
+        engine::SceneObject& o = MakeImage(name, parent ? *parent : *canvas, at, {200, 80});
         auto* b = o.AddComponent<engine::Button>();
         b->onClick.AddListener([this, name] { ++clicks[name]; });
         MakeRect("Label", o, {0, 0}, {180, 60}).AddComponent<engine::Text>()->SetText(name);
@@ -62,6 +65,9 @@ class UiFocusTest : public ui_testing::UiTest {
 
     engine::SceneObject& Object(const std::string& name) {
         return *world.FindByPath("/Canvas/" + name);
+    }
+    engine::Button& ButtonOf(const std::string& name) {
+        return *Object(name).GetComponent<engine::Button>();
     }
 
     // Tabs until `name` has the focus.
@@ -100,6 +106,16 @@ TEST_F(UiFocusTest, TabStepsThroughTheTappableButtonsInScreenOrderAndWraps) {
     EXPECT_EQ(TotalClicks(), 0) << "moving presses nothing";
 }
 
+TEST_F(UiFocusTest, AnAuthoredTabOrderComesBeforeScreenOrder) {
+    ButtonOf("Right").tabIndex = 1;
+    ButtonOf("Below").tabIndex = 2;
+    const std::vector<std::string> order = {"Right", "Below", "Pause", "Far", "Left", "OK"};
+    for (const std::string& name : order) {
+        focus.Move(FocusMove::Next);
+        EXPECT_EQ(focus.FocusedPath(), "/Canvas/" + name);
+    }
+}
+
 TEST_F(UiFocusTest, TheDpadMovesToTheNearestTappableButtonThatWay) {
     struct Case {
         const char* from;
@@ -130,11 +146,10 @@ TEST_F(UiFocusTest, TheDpadMovesToTheNearestTappableButtonThatWay) {
 
     focus.Clear();
     focus.Move(FocusMove::Up);
-    EXPECT_EQ(focus.FocusedPath(), "/Canvas/OK")
-        << "from nothing, the D-pad takes the button that moves the game on";
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/OK") << "from nothing, the D-pad takes the default";
 }
 
-TEST_F(UiFocusTest, EnterFocusesTheWayOnFirstAndThenPressesItWithATap) {
+TEST_F(UiFocusTest, EnterFocusesTheDefaultButtonFirstAndThenPressesItWithATap) {
     EXPECT_FALSE(focus.Activate(false)) << "with nothing focused the gamepad's A stays Jump";
     EXPECT_FALSE(focus.HasFocus());
 
@@ -149,11 +164,31 @@ TEST_F(UiFocusTest, EnterFocusesTheWayOnFirstAndThenPressesItWithATap) {
     EXPECT_FALSE(mark->onAd);
     EXPECT_EQ(mark->corners, RectOf(Object("OK")).ScreenCorners());
 
-    // With only buttons that leave the level, Enter still shows one.
-    for (const char* name : {"Far", "Left", "OK", "Right", "Below"})
-        Object(name).SetActive(false);
+    // A popup of its own over the panel, not covering it: its default is the newer one.
+    engine::SceneObject& popup = MakeCanvas("Popup", 1);
+    Add("Yes", {-700, -400}, &popup)->isDefault = true;
+    Step();
     focus.Clear();
     EXPECT_TRUE(focus.Activate(true));
+    EXPECT_EQ(focus.FocusedPath(), "/Popup/Yes") << "the frontmost panel's default";
+    world.Destroy(popup);
+    Step();
+
+    // Without a default, the first button in tab order that is not a video offer.
+    Object("OK").SetActive(false);
+    ButtonOf("Pause").videoOffer = true;
+    focus.Clear();
+    EXPECT_TRUE(focus.Activate(true));
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Far");
+
+    // Focus never starts on a video offer: with only one shown Enter is the game's, but the
+    // player can still move the focus there.
+    for (const char* name : {"Far", "Left", "Right", "Below"})
+        Object(name).SetActive(false);
+    focus.Clear();
+    EXPECT_FALSE(focus.Activate(true));
+    EXPECT_FALSE(focus.HasFocus());
+    focus.Move(FocusMove::Next);
     EXPECT_EQ(focus.FocusedPath(), "/Canvas/Pause");
 
     // With nothing to focus, Enter is the game's.
@@ -236,9 +271,11 @@ TEST_F(UiFocusTest, TheFocusFollowsTheScreen) {
     focus.Follow();
     EXPECT_EQ(focus.FocusedPath(), "/Canvas/OK");
 
+    // Below is nearest, but the focus does not wander onto a video offer by itself.
+    ButtonOf("Below").videoOffer = true;
     Object("OK").SetActive(false);
     focus.Follow();
-    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Below") << "to the nearest one left";
+    EXPECT_EQ(focus.FocusedPath(), "/Canvas/Left") << "to the nearest one left";
 
     canvas->SetActive(false);
     focus.Follow();

@@ -402,3 +402,52 @@ TEST(WindowSandbox, TheSandboxDrawsAtRestWalkingAndWithTheTaskButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's pause keys in the sandbox: Escape and the gamepad's Start pause and resume, and
+// losing the focus pauses.
+TEST(WindowSandbox, EscapeAndTheGamepadsStartPauseAndResumeAndLosingTheFocusPauses) {
+    testing_support::ContentWindow window;
+    ASSERT_TRUE(window.scenesRegistered);
+    if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+    engine::World& world = window.world;
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("Sandbox"));
+    world.Step(1.0f / 60);
+    auto paused = [&] { return world.GetTime().timeScale == 0.0f; };
+    auto push = [&](const SDL_Event& e) {
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+        ASSERT_TRUE(window.desktop->PumpEvents());
+        world.Step(1.0f / 60);
+    };
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    SDL_Event startUp = start;
+    startUp.type = SDL_CONTROLLERBUTTONUP;
+    push(start);
+    push(startUp);
+    EXPECT_TRUE(paused()) << "Start pauses";
+    push(start);
+    push(startUp);
+    EXPECT_FALSE(paused()) << "and resumes";
+
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    push(escape);
+    EXPECT_TRUE(paused()) << "Escape pauses";
+    push(escape);
+    EXPECT_FALSE(paused());
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    EXPECT_TRUE(paused()) << "losing the focus pauses";
+    push(focus);
+    EXPECT_TRUE(paused()) << "and never resumes";
+}
+
+}  // namespace

@@ -66,5 +66,35 @@ TEST_F(AdsTest, RequestsAndSdkCallbacksOverlapWithoutRacesAndTheManagerKeepsWork
     EXPECT_FALSE(log.Contains("Reward callback crash"));
 }
 
+// The handlers on the callback thread read the device clock and log analytics events; a World
+// that ends while they run free must not destroy those services under them.
+TEST_F(AdsTest, AWorldThatEndsWhileTheCallbacksRunFreeStopsThemBeforeItsServicesGo) {
+    for (int run = 0; run < 10; ++run) {
+        engine::WorldOptions options;
+        options.logToStderr = false;
+        engine::World ending(options);
+        ending.MakeCurrent();
+        engine::AdNetworkSettings s;
+        s.waitForCallbacks = false;
+        s.loadLatency = 0.0;
+        s.initLatency = 0.0;
+        s.watchTime = 0.0;
+        s.timeToReward = 0.0;
+        ending.Get<engine::AdNetwork>().Configure(s);
+        engine::SceneObject& o = ending.CreateObject("Ads");
+        o.SetActive(false);
+        auto* m = o.AddComponent<game::AdManager>();
+        m->_consentController = o.AddComponent<game::ConsentController>();
+        m->appOpenCooldown = 0.0f;
+        o.SetActive(true);
+        for (int frame = 0; frame < 40 + run; ++frame) {
+            m->ShowInterstitial("level_up");
+            m->ShowAppOpenIfAvailable("splash");
+            ending.Step(kFrame);
+        }
+    }  // ends right after a frame that handed its callbacks to the thread
+    world.MakeCurrent();
+}
+
 }  // namespace
 }  // namespace ads_test

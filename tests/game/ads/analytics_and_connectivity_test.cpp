@@ -3,6 +3,7 @@
 
 #include "game/ads/analytics_initializer.hpp"
 #include "game/ads/check_connectivity.hpp"
+#include "game/flow/game_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/sdk/network_reachability.hpp"
@@ -117,17 +118,30 @@ TEST_F(Connectivity, LosingTheNetworkPausesAtOnceAndOnlyTheRetryButtonResumes) {
 }
 
 TEST_F(Connectivity, ResumingKeepsAGameThatWasStoppedBeforeTheConnectionWentStopped) {
-    world.GetTime().timeScale = 0.0f;  // the player's pause, or a failed level
+    auto& clock = world.Get<game::GameClock>();
+    clock.Hold(game::GameClock::Reason::Pause);  // the player's pause
     SetOnline(false);
     Step(3);
     SetOnline(true);
     check->Restore_Connection();
     EXPECT_FALSE(panel->ActiveSelf());
-    EXPECT_EQ(Scale(), 0.0f);
+    EXPECT_EQ(Scale(), 0.0f) << "still paused";
 
-    // A retry when the check paused nothing leaves the time scale alone.
+    // A retry when the check stopped nothing changes nothing; the pause's own release runs it.
     check->Restore_Connection();
     EXPECT_EQ(Scale(), 0.0f);
+    clock.Release(game::GameClock::Reason::Pause);
+    EXPECT_EQ(Scale(), 1.0f);
+
+    // The other way round: a pause released while the network is gone keeps the game stopped.
+    SetOnline(false);
+    Step();
+    clock.Hold(game::GameClock::Reason::Pause);
+    clock.Release(game::GameClock::Reason::Pause);
+    EXPECT_EQ(Scale(), 0.0f);
+    SetOnline(true);
+    check->Restore_Connection();
+    EXPECT_EQ(Scale(), 1.0f);
 }
 
 TEST_F(Connectivity, WithEditorSetOrNoPanelTheCheckNeverPauses) {

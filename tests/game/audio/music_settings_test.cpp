@@ -30,15 +30,19 @@ const char* const kClips = R"({"assets": [
   {"kind": "audioClip", "name": "Click", "length": 0.1}]})";
 
 // A scene with its own music player (ahead of its settings panel, or after it with
-// `musicFirst` false) and a settings panel with the toggle, its check mark and the slider.
-std::string SettingsScene(bool withMusic, bool musicFirst = true) {
+// `musicFirst` false) and a settings panel with the toggle, its check mark and the slider; with
+// `panelShown` false the panel is authored inactive, as the shipped ones are.
+std::string SettingsScene(bool withMusic, bool musicFirst = true, bool panelShown = true) {
+    // The music player ahead of its source, as the shipped long-lived objects author it.
     const std::string music = R"(
     {"name": "Music", "components": [
-      {"type": "AudioSource", "fields": {"clip": "Theme", "loop": true}},
-      {"type": "MusicOn"}]},)";
+      {"type": "MusicOn"},
+      {"type": "AudioSource", "fields": {"clip": "Theme", "loop": true}}]},)";
     const std::string panel = R"(
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-      {"name": "Settings", "components": [
+      {"name": "Settings", "active": )" +
+                              std::string(panelShown ? "true" : "false") + R"(,
+       "components": [
         {"type": "SettingMusic", "fields": {"SoundCheck": "/Canvas/Settings/Sound",
           "VolumeSlider": "/Canvas/Settings/Volume", "ButtonClick": "Click"}}],
        "children": [
@@ -58,7 +62,7 @@ std::string SettingsScene(bool withMusic, bool musicFirst = true) {
 }
 
 // Registers the scenes of a run in `world`: "Menu" and "Level" each bring a music player,
-// "Quiet" has only the settings panel.
+// "Quiet" has only the settings panel, "Closed" a music player and a settings panel not opened.
 void RegisterScenes(engine::World& world) {
     for (const auto& e : engine::content::LoadAssetText(world, kClips, "clips.json"))
         ADD_FAILURE() << e.message;
@@ -72,6 +76,7 @@ void RegisterScenes(engine::World& world) {
     add("Menu", SettingsScene(true, false));
     add("Level", SettingsScene(true));
     add("Quiet", SettingsScene(false));
+    add("Closed", SettingsScene(true, true, false));
 }
 
 // The music source of the run's music player, in the current world.
@@ -111,6 +116,27 @@ TEST_F(MusicSettingsTest, OnTheFirstRunTheMusicPlaysAtFullVolumeWithTheToggleOn)
     EXPECT_FALSE(Prefs().HasKey("SoundOnPref"));
     EXPECT_FALSE(Prefs().HasKey("MusicOnPref"));
     EXPECT_EQ(world.Get<engine::Audio>().CountPlayed("Click"), 0u);
+}
+
+TEST_F(MusicSettingsTest, TheStoredSettingsHoldFromTheStartBeforeAnySettingsPanelOpens) {
+    Prefs().SetFloat("MusicOnPref", 0.3f);
+    Prefs().SetInt("SoundOnPref", 0);
+    Load("Closed");
+    EXPECT_FALSE(world.FindByPath("/Canvas/Settings")->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(MusicSource().volume, 0.3f);
+    EXPECT_FALSE(MusicSource().Enabled());
+    EXPECT_FALSE(MusicSource().IsPlaying());
+    StepFor(0.5);
+    EXPECT_TRUE(world.Get<engine::Audio>().Played().empty()) << "not a note of music";
+
+    // Opened later, the panel shows the same values and switching on plays at that volume.
+    world.FindByPath("/Canvas/Settings")->SetActive(true);
+    Step();
+    EXPECT_FALSE(SoundToggle(world).IsOn());
+    SoundToggle(world).SetIsOn(true);
+    Step();
+    EXPECT_TRUE(MusicSource().IsPlaying());
+    EXPECT_FLOAT_EQ(MusicSource().volume, 0.3f);
 }
 
 TEST_F(MusicSettingsTest, TheToggleAndTheSliderAreStoredAndHoldInTheNextScene) {

@@ -1,4 +1,5 @@
 // The coin wallet and the money counter.
+#include <limits>
 #include <string>
 
 #include "game/economy/money_management.hpp"
@@ -150,6 +151,27 @@ TEST_F(WalletTest, AddPointWithOutAddsToTheStoredBalanceAtOnce) {
     EXPECT_EQ(Stored(), 200);
     EXPECT_EQ(Counter("/Canvas/Coins"), "200");
     EXPECT_EQ(FlyingCoins(), 0);
+}
+
+TEST_F(WalletTest, ADamagedBalanceNearTheLargestValueStopsThereInsteadOfWrappingToZero) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ScoreManager& wallet = Load(2147483600);
+    wallet.AddPoints(200);  // a level's reward
+    StepFor(0.35);
+    EXPECT_EQ(wallet.TotalCoins(), kMax);
+    EXPECT_EQ(Stored(), kMax);
+    wallet.AddPointWithOut(500);
+    wallet.AddPoints(200);
+    StepFor(0.35);
+    EXPECT_EQ(Stored(), kMax);
+    int lines = 0;
+    for (const engine::LogLine& line : log.Lines())
+        lines += line.level == engine::LogLevel::Error &&
+                 line.text.find("\"TotalCoins\" holds") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "the damaged balance is reported once";
+    wallet.Subpoint(1000);
+    StepFor(0.35);
+    EXPECT_EQ(Stored(), kMax - 1000) << "and can still be spent";
 }
 
 TEST_F(WalletTest, ASecondWalletDestroysItselfAndTheNextSceneTakesOver) {

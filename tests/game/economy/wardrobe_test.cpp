@@ -13,6 +13,7 @@
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/shape_renderer.hpp"
+#include "platform/sdk/ad_display.hpp"
 #include "wardrobe_fixture.hpp"
 
 namespace wardrobe_test {
@@ -171,6 +172,32 @@ TEST_F(WardrobeTest, TooFewCoinsShowThePopupAndCoinsStillFlyingOutCannotPayTwice
     EXPECT_TRUE(Active("/UI/NoCoins"));
     StepFor(0.5);
     EXPECT_EQ(Coins(), 50);
+}
+
+TEST_F(WardrobeTest, AnItemWithoutAnUnlockKeyTakesNeitherCoinsNorAVideo) {
+    StartAdManager();
+    Fields()["PlayerTexture"]["Dress_UnlockKey"] = {"Drees1", "Drees2"};  // none for the third
+    SetPref("TotalCoins", 300);
+    Open();
+    Wardrobe().SelectItem(2);
+    Wardrobe().UnlockedWithCoins();
+    Wardrobe().Unlock_WatchVideo();
+    Step();
+    EXPECT_FALSE(world.Get<engine::AdDisplay>().fullScreen.has_value()) << "no video shows";
+    StepFor(6.0);
+    EXPECT_EQ(Coins(), 300) << "nothing is spent";
+    EXPECT_EQ(Pref("TotalCoins"), 300);
+    EXPECT_FALSE(Active("/UI/Unlocked"));
+    EXPECT_FALSE(Active("/UI/NoCoins"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "The dress list has no unlock key for item 2; it cannot be unlocked"));
+
+    // An item with a key is bought as before, once.
+    Wardrobe().SelectItem(1);
+    Wardrobe().UnlockedWithCoins();
+    StepFor(0.5);
+    EXPECT_EQ(Pref("Drees2"), 1);
+    EXPECT_EQ(Coins(), 200);
 }
 
 TEST_F(WardrobeTest, AWatchedVideoUnlocksTheSelectedItemAndAnotherPaysCoins) {

@@ -127,6 +127,7 @@ json BuildScene() {
         {"TaskPerfrome", "/UI/TaskPanel/TaskButton"},
         {"TasProPar", "/UI/TaskPanel"},
         {"Textshow", "/UI/TaskPanel/Caption"},
+        {"ModeLevelText", "/UI/HudA/ModeLevel"},
     };
     const json okClick = {{"onClick",
                            {{{"object", "/Manager"},
@@ -134,7 +135,7 @@ json BuildScene() {
                              {"method", "ShowLevelRequirment"}}}}};
     json ui = Obj(
         "UI", {Comp("Canvas")},
-        {Obj("HudA"),
+        {Obj("HudA", json::array(), {Obj("ModeLevel", {Comp("Text")})}),
          Obj("HudB"),
          Obj("Hint0"),
          Obj("Hint1"),
@@ -159,6 +160,7 @@ json BuildScene() {
          Obj("SkipLevel", {Comp("Button")}),
          Obj("VideoNotAvailable", json::array(), {}, false),
          Obj("ItemPop", {Comp("Image")}, {}, false),
+         Obj("DialogBox", json::array(), {}, false),
          Obj("Fade", {Comp("Image"), Comp("CanvasGroup")}, {}, false),
          Obj("SkipBox", {Comp("Image")}),
          Obj("TaskPanel", json::array(),
@@ -199,7 +201,12 @@ json BuildScene() {
     objects.push_back(Obj("DrivingCanvas", {Comp("Canvas")}, {}, false));
     objects.push_back(Obj("Settings", {Comp("Canvas")}, {}, false));
     objects.push_back(Obj("EyeCut", json::array(), {}, false));
-    objects.push_back(Obj("Dialog", {Comp("Reference", {{"GM", "/Manager"}}), Comp("ChatBox")}));
+    // The dialogue box, with a first talk for mode 0 level 1.
+    const json talk = {{"chatNum", {{{"chat", "unseen"}}, {{"chat", "Hello"}}, {{"chat", "Bye"}}}}};
+    const json dialogues = {{{"Levels", {json::object(), {{"talk", {talk}}}}}}};
+    objects.push_back(Obj("Dialog", {Comp("Reference", {{"GM", "/Manager"}}),
+                                     Comp("ChatBox", {{"DialogBox", "/UI/DialogBox"},
+                                                      {"ModeDialogue", dialogues}})}));
     objects.push_back(Obj("RateUs", {Comp("Canvas")}, {}, false));
     objects.push_back(ui);
     objects.push_back(Obj("Levels", json::array(), levels));

@@ -114,22 +114,27 @@ TEST_F(HudTest, PauseRunsThroughTheLoadingPanelAndHoldsTheTimeScaleAtZeroUntilRe
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.0f);
     EXPECT_FALSE(PanelShown());
 
-    // Paused: game time stands still, and so would a panel opened now.
+    // Paused: game time stands still, so the loading panel could not advance; the settings
+    // asked for from the pause panel open at once and close back to it, still paused.
     const double paused = world.GetTime().time;
     Gm().Setting();
-    StepFor(4.0);
+    EXPECT_TRUE(Active("/Settings"));
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FALSE(Obj("/UI").ActiveSelf());
+    StepFor(1.0);
     EXPECT_EQ(world.GetTime().time, paused);
-    EXPECT_TRUE(PanelShown());
-    EXPECT_FLOAT_EQ(Fill(), 0.0f) << "the panel advances in game time only";
+    Gm().SettingOff();
     EXPECT_FALSE(Active("/Settings"));
+    EXPECT_TRUE(Active("/UI/Pause"));
+    EXPECT_FALSE(Active("/UI/HudA"));
+    EXPECT_TRUE(LargeBannerUp()) << "the pause panel's banner";
+    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.0f);
 
     Gm().Resume();
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 1.0f);
     EXPECT_FALSE(Active("/UI/Pause"));
     EXPECT_TRUE(Active("/UI/HudA"));
     EXPECT_FALSE(LargeBannerUp());
-    StepFor(3.1);
-    EXPECT_TRUE(Active("/Settings")) << "the held panel finishes once time runs again";
 }
 
 TEST_F(HudTest, SettingsReplaceTheMainCanvasBehindThePanelAndComeBack) {

@@ -284,6 +284,7 @@ TEST_F(LevelEndTest, TheSkipVideoWatchedOrNot) {
     };
     const Case cases[] = {
         {0, 0, 0, true, 0, 1, 1},   // newest level: the next one starts
+        {0, 0, -5, true, 0, 1, 1},  // a damaged negative progress counts as the first level
         {0, 0, 1, false, 0, 0, 1},  // an older level: nothing happens, the level goes on
         {0, 2, 2, true, 1, 0, 2},   // last of mode 0: mode 1 opens at its first level
         {2, 0, 0, false, 2, 0, 0},  // last of the last mode: nothing to skip to

@@ -4,7 +4,6 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/characters/players_came_cangfigratons.hpp"
 #include "game/characters/rpg_camera.hpp"
-#include "game/cutscenes/chat_box.hpp"
 #include "game/economy/change_texture.hpp"
 #include "game/flow/anim_params.hpp"
 #include "game/minimap/map_canvas_controller.hpp"
@@ -26,6 +25,11 @@ std::string Statement(engine::World& world) {
     return world.FindByPath("/UI/Instruction/Statement")->GetComponent<engine::Text>()->GetText();
 }
 
+// The HUD's tag of the level in play.
+std::string ModeLevel(engine::World& world) {
+    return world.FindByPath("/UI/HudA/ModeLevel")->GetComponent<engine::Text>()->GetText();
+}
+
 TEST_F(FlowTest, TheLevelComesFromTheSelectionKeysOrFromTheTestingSwitch) {
     world.GetTime().timeScale = 0.0f;  // left at 0 by a failure panel in the scene before
     world.Prefs().SetInt("C_Num", 2);
@@ -43,6 +47,7 @@ TEST_F(FlowTest, TheLevelComesFromTheSelectionKeysOrFromTheTestingSwitch) {
     EXPECT_FALSE(Active("/UI/HudA")) << "the HUD stays off until play begins";
     EXPECT_FALSE(game::GetAnimatorBool(Obj("/Map"), "on"));
     EXPECT_EQ(Events(), std::vector<std::string>{"Mode2LevelStart1"});
+    EXPECT_EQ(ModeLevel(world), "Mode 2 · Level 2") << "counted from 1, as the selector counts";
 
     // isTesting ignores the keys.
     Manager()["isTesting"] = true;
@@ -76,6 +81,9 @@ TEST_F(FlowTest, IndicesOutsideTheSceneListsFallBackToAPlayableLevel) {
         EXPECT_TRUE(Active("/Levels/" + std::string("M") + std::to_string(c.wantMode) + "L" +
                            std::to_string(c.wantLevel)));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is not in the scene's level lists"));
+        EXPECT_EQ(ModeLevel(world), "Mode " + std::to_string(c.wantMode + 1) + " · Level " +
+                                        std::to_string(c.wantLevel + 1))
+            << "the HUD names the level that is played, not the one asked for";
         StepFor(1.5);
         EXPECT_TRUE(Active("/UI/Instruction/Ok")) << "the fallback level is playable";
     }
@@ -177,13 +185,13 @@ TEST_F(FlowTest, StartOkHandsControlOverByTheControlType) {
     struct Case {
         const char* type;
         bool onboarding;
-        int chats;
+        bool dialogue;
         bool taskButton;
     };
-    const Case cases[] = {{"PlayerCont", true, 0, false},
-                          {"chat", false, 1, false},
-                          {"button", false, 0, true},
-                          {"carCont", false, 0, false}};
+    const Case cases[] = {{"PlayerCont", true, false, false},
+                          {"chat", false, true, false},
+                          {"button", false, false, true},
+                          {"carCont", false, false, false}};
     // The level has a task to show, so the button sequencer's start is seen on the task button.
     LevelObject(0, 1)["components"][1]["fields"] = {
         {"buttons", {{{"task", "None"}, {"showText", true}, {"text", "Lay the table"}}}}};
@@ -201,7 +209,7 @@ TEST_F(FlowTest, StartOkHandsControlOverByTheControlType) {
         EXPECT_TRUE(Active("/UI/TrackPad"));
         EXPECT_TRUE(game::GetAnimatorBool(Obj("/Map"), "on"));
         EXPECT_EQ(Active("/OnBoarding"), c.onboarding);
-        EXPECT_EQ(Obj("/Dialog").GetComponent<game::ChatBox>()->levelStatementsCalls, c.chats);
+        EXPECT_EQ(Active("/UI/DialogBox"), c.dialogue);
         EXPECT_EQ(Active("/UI/TaskPanel"), c.taskButton);
         if (c.taskButton) {
             EXPECT_EQ(Obj("/UI/TaskPanel/Caption").GetComponent<engine::Text>()->GetText(),

@@ -1,5 +1,7 @@
 #include "game/flow/player_data.hpp"
 
+#include <limits>
+
 #include "platform/prefs/pref_store.hpp"
 #include "support/world_fixture.hpp"
 
@@ -10,6 +12,13 @@ namespace {
 class PlayerDataTest : public testing_support::WorldTest {
   protected:
     engine::PrefStore& prefs = world.Prefs();
+    int Errors(std::string_view fragment) {
+        int n = 0;
+        for (const engine::LogLine& line : log.Lines())
+            n += line.level == engine::LogLevel::Error &&
+                 line.text.find(fragment) != std::string::npos;
+        return n;
+    }
 };
 
 TEST_F(PlayerDataTest, FreshInstallHasModeZeroAtLevelZeroAndOtherModesLocked) {
@@ -59,6 +68,30 @@ TEST_F(PlayerDataTest, AdCountsIncludeTheFourthCounter) {
     PlayerData::ResetAdCount(1);
     EXPECT_EQ(PlayerData::GetAdCount(1), 0);
     EXPECT_TRUE(prefs.HasKey("Mode2Ads"));
+}
+
+TEST_F(PlayerDataTest, ANegativeProgressReadsAsZeroWithOneLogLineAndTheKeyKept) {
+    prefs.SetInt("PrankModeLevels", -5);
+    EXPECT_EQ(PlayerData::CurrentLevelOfMode(1), 0);
+    EXPECT_EQ(PlayerData::CurrentLevelOfMode(1), 0);
+    EXPECT_EQ(prefs.GetInt("PrankModeLevels"), -5) << "reading rewrites nothing";
+    EXPECT_EQ(Errors("\"PrankModeLevels\" holds -5"), 1);
+    PlayerData::IncrementLevel(1);
+    EXPECT_EQ(prefs.GetInt("PrankModeLevels"), 1) << "the mode advances from its first level";
+}
+
+TEST_F(PlayerDataTest, CountsAtTheLargestValueStayThereInsteadOfWrappingRound) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs.SetInt("CareerModeLevels", kMax);
+    prefs.SetInt("Mode2Ads", kMax);
+    for (int i = 0; i < 2; ++i) {
+        PlayerData::IncrementLevel(0);
+        PlayerData::IncrementAdCount(1);
+    }
+    EXPECT_EQ(prefs.GetInt("CareerModeLevels"), kMax);
+    EXPECT_EQ(prefs.GetInt("Mode2Ads"), kMax);
+    EXPECT_EQ(Errors("\"CareerModeLevels\" holds 2147483647"), 1);
+    EXPECT_EQ(Errors("\"Mode2Ads\" holds 2147483647"), 1);
 }
 
 TEST_F(PlayerDataTest, IndicesOutsideTheListsAreLoggedAndIgnored) {

@@ -4,6 +4,7 @@
 
 #include "game/ads/ad_manager.hpp"
 #include "game/economy/score_manager.hpp"
+#include "game/flow/escape_key.hpp"
 #include "game/sandbox/sandbox_pause.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/input/input.hpp"
@@ -71,7 +72,12 @@ TEST_F(Sandbox, ThePauseButtonStopsGameTimeAndResumeGoesOn) {
     Step();
     EXPECT_EQ(world.GetTime().timeScale, 1.0f);
     EXPECT_FALSE(world.FindByPath("/Canvas/PausedPanel")->ActiveSelf());
-    EXPECT_TRUE(game::OpenPausePanel()) << "Escape pauses";
+    EXPECT_TRUE(game::OpenPausePanel()) << "focus lost: paused";
+    EXPECT_EQ(world.GetTime().timeScale, 0.0f);
+    EXPECT_TRUE(game::PressEscape()) << "Escape on the paused room resumes";
+    EXPECT_EQ(world.GetTime().timeScale, 1.0f);
+    EXPECT_FALSE(world.FindByPath("/Canvas/PausedPanel")->ActiveSelf());
+    EXPECT_TRUE(game::PressEscape()) << "and pauses again";
     EXPECT_EQ(world.GetTime().timeScale, 0.0f);
 }
 

@@ -30,7 +30,8 @@ const char* const kAssets = R"({"assets": [
    "parameters": [{"name": "on", "type": "bool"}, {"name": "Pick", "type": "bool"},
                   {"name": "Hold", "type": "bool"}, {"name": "Hold2", "type": "bool"},
                   {"name": "Work", "type": "bool"}, {"name": "Wave", "type": "bool"},
-                  {"name": "Nod", "type": "bool"}],
+                  {"name": "Nod", "type": "bool"}, {"name": "walk", "type": "bool"},
+                  {"name": "run", "type": "bool"}],
    "states": [{"name": "Idle", "length": 1, "loop": true}]},
   {"kind": "sprite", "name": "TaskIcon", "size": [64, 64]},
   {"kind": "audioClip", "name": "Chime", "length": 0.2},
@@ -107,7 +108,11 @@ json BuildScene() {
                  {Ui("Statement", {Comp("Text")}), Ui("Ok", {Comp("Button")}, {}, false)}, false),
              Obj("Win", json::array(), {}, false), Obj("Driving", {Comp("Canvas")}),
              Obj("Map", {Poses()}), Ui("SkipBox", {Comp("Image")}, {}, false),
-             Ui("SkipButton", {Comp("Image"), Comp("Button")})});
+             Ui("SkipButton", {Comp("Image"), Comp("Button")}),
+             Obj("DialogBox", json::array(),
+                 {Ui("Line", {Comp("Text")}), Obj("Next", json::array(), {}, false),
+                  Obj("Close", json::array(), {}, false)},
+                 false)});
     json point =
         Obj("Point",
             {Comp("BoxCollider", {{"isTrigger", true}, {"size", {2, 2, 2}}, {"center", {0, 1, 0}}}),
@@ -147,7 +152,18 @@ json BuildScene() {
     json objects = json::array();
     objects.push_back(Obj(
         "Manager", {Comp("GameManager", manager), Comp("AudioSource", {{"playOnAwake", false}})}));
-    objects.push_back(Obj("Dialogue", {Comp("Reference"), Comp("ChatBox")}));
+    // The dialogue box with one long first talk for the level: each start shows its next line.
+    json lines = json::array();
+    for (int i = 0; i < 6; ++i)
+        lines.push_back({{"chat", "Line " + std::to_string(i)}});
+    objects.push_back(Obj(
+        "Dialogue", {Comp("Reference"),
+                     Comp("ChatBox", {{"DialogBox", "/UI/DialogBox"},
+                                      {"NextBtn", "/UI/DialogBox/Next"},
+                                      {"D_OffBtn", "/UI/DialogBox/Close"},
+                                      {"Dialogtext", "/UI/DialogBox/Line"},
+                                      {"ModeDialogue",
+                                       {{{"Levels", {{{"talk", {{{"chatNum", lines}}}}}}}}}}})}));
     objects.push_back(
         At(Obj("MainCamera", {Comp("RPGCamera", {{"modeRotations", {{{"levelRotations", {0}}}}}}),
                               Comp("CutsceenCame", json::object(), false),
@@ -250,7 +266,8 @@ bool TaskPointTest::PanelShown() {
 }
 
 int TaskPointTest::ChatCalls() {
-    return Obj("/Dialogue").GetComponent<game::ChatBox>()->levelStatementsCalls;
+    // The first talk starts at its line 1, and each start moves it on by one line.
+    return Obj("/Dialogue").GetComponent<game::ChatBox>()->DialogNumber - 1;
 }
 
 int TaskPointTest::Sounds(const std::string& clip) {

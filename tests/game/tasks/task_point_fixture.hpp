@@ -4,10 +4,11 @@
 // movement components, character collider, camera configuration and animation bools) and a
 // second character tagged "Player" under another name; the main camera with its orbit, scripted
 // and second cutscene cameras; the HUD, the task panel, the fade, the driving canvas, the map
-// and the cutscene skip box; the dialogue box; and a level data object holding the task point
-// "/Level/Point" (a trigger volume with a marker child), its next point, the items a pick moves,
-// lamps to switch, other characters (two that react, two walkers), camera and player places, the
-// car and two cutscene timelines. The player starts 4 m in front of the point, facing it.
+// and the cutscene skip box; the dialogue box with a long first talk; and a level data object
+// holding the task point "/Level/Point" (a trigger volume with a marker child), its next point,
+// the items a pick moves, lamps to switch, other characters (two that react, two walkers), camera
+// and player places, the car and two cutscene timelines. The player starts 4 m in front of the
+// point, facing it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class TaskPointTest : public testing_support::WorldTest {
     bool BoolOf(const std::string& path, const std::string& name);
     bool ControlsOn();  // the player's movement and collider are on
     bool PanelShown();  // the task button's panel
-    int ChatCalls();    // ChatBox.LevelStatements calls
+    int ChatCalls();    // lines the dialogue box has shown (one per start)
     int Sounds(const std::string& clip);
     int CountLog(const std::string& fragment);
     glm::vec3 PositionOf(const std::string& path);

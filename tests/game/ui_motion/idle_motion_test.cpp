@@ -165,6 +165,32 @@ TEST_F(IdleMotionTest, ButtonsAppearOneByOneAndPopBeforeTheySettle) {
     }
 }
 
+TEST_F(IdleMotionTest, AListReopenedWhileAButtonPopsRestsItAtItsOwnSize) {
+    engine::SceneObject& list = Element("Menu");
+    auto* animator = list.AddComponent<ButtonListToggleAnimator>();
+    engine::SceneObject& button = Element("Play");
+    button.SetActive(true);
+    button.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    animator->buttonObjects.emplace_back(&button);
+    list.SetActive(true);
+    // Shown at 0.5 s; 0.15 s into its pop it is well past its resting size.
+    StepUntil([&] { return world.GetTime().time >= 0.65; });
+    ASSERT_TRUE(button.ActiveSelf());
+    ASSERT_GT(button.GetTransform().LocalScale().x, 2.1f);
+    list.SetActive(false);
+    list.SetActive(true);
+    StepFor(1.5);
+    EXPECT_TRUE(button.ActiveSelf());
+    EXPECT_FLOAT_EQ(button.GetTransform().LocalScale().x, 2.0f) << "not the mid-pop size";
+
+    // Re-opened at rest, it takes the button's size as it is then.
+    button.GetTransform().SetLocalScale(glm::vec3(3.0f));
+    list.SetActive(false);
+    list.SetActive(true);
+    StepFor(1.5);
+    EXPECT_FLOAT_EQ(button.GetTransform().LocalScale().x, 3.0f);
+}
+
 TEST_F(IdleMotionTest, TheWheelTurnsNineHundredDegreesInEachRunAndRestsTwoSeconds) {
     engine::SceneObject& wheel = world.CreateObject("Wheel");
     auto* auto_ = wheel.AddComponent<WheelAutoRotate>();

@@ -116,6 +116,21 @@ TEST_F(AdNetworkTest, LoadsEndAsTheSettingsSayAfterTheirLatencyOnTheCallbackThre
     EXPECT_EQ(Net().LoadCount(AdFormat::Interstitial), 4);
 }
 
+TEST_F(AdNetworkTest, ALongRunKeepsTheLastLoadsAndCountsThemAll) {
+    const int total = 3 * static_cast<int>(AdNetwork::kLoadsKept) + 5;
+    for (int i = 0; i < total; ++i)
+        Net().Load(i % 3 ? AdFormat::Interstitial : AdFormat::Rewarded, "unit/" + std::to_string(i),
+                   {}, nullptr);
+    const auto loads = Net().Loads();
+    ASSERT_EQ(loads.size(), AdNetwork::kLoadsKept);
+    EXPECT_EQ(loads.front().unitId,
+              "unit/" + std::to_string(total - static_cast<int>(AdNetwork::kLoadsKept)));
+    EXPECT_EQ(loads.back().unitId, "unit/" + std::to_string(total - 1));
+    EXPECT_EQ(Net().LoadCount(AdFormat::Rewarded), (total + 2) / 3);
+    EXPECT_EQ(Net().LoadCount(AdFormat::Interstitial), total - (total + 2) / 3);
+    EXPECT_EQ(Net().LoadCount(AdFormat::AppOpen), 0);
+}
+
 TEST_F(AdNetworkTest, AFillRateFillsSomeLoadsAndTheSameSeedRepeatsTheRunExactly) {
     auto run = [](uint64_t seed) {
         engine::WorldOptions o;

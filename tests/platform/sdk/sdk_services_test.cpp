@@ -1,8 +1,10 @@
 // The small SDK services: consent, the device clock, the app state event and analytics (its
 // events in memory and as JSON lines, the dependency check and the collection switch).
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -12,6 +14,7 @@
 #include "platform/sdk/app_state.hpp"
 #include "platform/sdk/consent.hpp"
 #include "platform/sdk/device_clock.hpp"
+#include "platform/sdk/main_thread_dispatcher.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -87,6 +90,22 @@ TEST_F(SdkServices, TheAppStateIsRaisedOncePerChangeToEverySubscriberStillThere)
     EXPECT_EQ(app.Current(), engine::AppState::Foreground);
 }
 
+TEST_F(SdkServices, AppStateHandlersAndMainThreadActionsRunInsideTheContainment) {
+    auto& app = world.Get<engine::AppStateEvents>();
+    auto& dispatcher = world.Get<engine::MainThreadDispatcher>();
+    std::vector<int> depths;  // how deep in game code the later ones ran
+    app.Subscribe([](engine::AppState) { throw 7; });
+    app.Subscribe([&](engine::AppState) { depths.push_back(world.GetContainment().Depth()); });
+    dispatcher.Enqueue([] { throw 7; });
+    dispatcher.Enqueue([&] { depths.push_back(world.GetContainment().Depth()); });
+    app.Raise(engine::AppState::Background);
+    Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "unknown exception in app state handler (background)"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown exception in main-thread action"));
+    EXPECT_THAT(depths, ElementsAre(1, 1)) << "the others still ran, counted as game code";
+}
+
 TEST_F(SdkServices, AnalyticsKeepsEventsInOrderAndAppendsThemAsJsonLines) {
     const auto dir = std::filesystem::temp_directory_path() / "hw_analytics_test";
     std::filesystem::remove_all(dir);
@@ -113,6 +132,44 @@ TEST_F(SdkServices, AnalyticsKeepsEventsInOrderAndAppendsThemAsJsonLines) {
     EXPECT_EQ(lines[0]["params"]["placement"], "level_up");
     EXPECT_TRUE(lines[1]["params"].empty());
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdkServices, ALongRunKeepsTheLastEventsInMemoryAndCountsThemAll) {
+    auto& analytics = world.Get<engine::Analytics>();
+    const int total = 2 * static_cast<int>(engine::Analytics::kEventsKept) + 10;
+    for (int i = 0; i < total; ++i)
+        analytics.LogEvent(i % 2 ? "odd" : "even", {{"i", std::to_string(i)}});
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), engine::Analytics::kEventsKept);
+    EXPECT_EQ(events.front().params[0].second,
+              std::to_string(total - static_cast<int>(engine::Analytics::kEventsKept)));
+    EXPECT_EQ(events.back().params[0].second, std::to_string(total - 1));
+    EXPECT_EQ(analytics.EventNames().size(), engine::Analytics::kEventsKept);
+    EXPECT_EQ(analytics.Count("odd"), total / 2);
+    EXPECT_EQ(analytics.Count("even"), total / 2);
+    analytics.Clear();
+    EXPECT_EQ(analytics.Count("odd"), 0);
+    EXPECT_TRUE(analytics.Events().empty());
+}
+
+TEST_F(SdkServices, AFailedEventWriteIsReportedOnceOnTheTerminalAndTheEventsGoOn) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    auto& analytics = world.Get<engine::Analytics>();
+    std::ostringstream terminal;
+    ASSERT_TRUE(analytics.SetOutputFile("/dev/full", terminal));  // every write: disk full
+    for (int i = 0; i < 3; ++i)
+        analytics.LogEvent("level_start");
+    EXPECT_EQ(analytics.Count("level_start"), 3) << "kept in memory all the same";
+    const std::string text = terminal.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("cannot write the analytics event file /dev/full: No space left on device"),
+              std::string::npos)
+        << text;
+
+    std::ostringstream unused;
+    EXPECT_FALSE(analytics.SetOutputFile("/proc/no-such-folder/analytics.jsonl", unused));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[Analytics] cannot open the event file /proc/no-such-folder"));
 }
 
 TEST_F(SdkServices, TheDependencyCheckAnswersOnTheMainThreadAtTheNextFrame) {

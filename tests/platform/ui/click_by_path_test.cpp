@@ -9,8 +9,8 @@
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
-#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/pointer_events.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 
@@ -94,6 +94,19 @@ TEST_F(ClickByPathTest, RefusesWhatAPlayerCouldNotClick) {
              MakeImage("Shade", popup, {0, 0}, {1920, 1080});
          },
          "/Canvas/Panel/OkButton", "covered at its centre by /Popup/Shade"},
+        // What a player cannot see is not there to tap.
+        {"off the screen",
+         [&] {
+             RectOf(*panel).SetAnchoredPosition({1300, 0});
+         },
+         "/Canvas/Panel/OkButton", "its centre (2260, 340) is off the screen (1920 x 1080)"},
+        {"below the screen",
+         [&] {
+             RectOf(*panel).SetAnchoredPosition({0, -400});
+         },
+         "/Canvas/Panel/OkButton", "off the screen"},
+        {"faded out", [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.0f; },
+         "/Canvas/Panel/OkButton", "invisible: the canvas groups above it give it alpha 0"},
         {"clipped away",
          [&] {
              panel->AddComponent<RectMask>();
