@@ -132,6 +132,17 @@ def task_panel():
               ])
 
 
+def drag_hint():
+    """The hint of a player's first drag (GameManager.DragTutorial): shown by a drag task until
+    the first touch. It takes no pointer, so the touch reaches what is dragged."""
+    return ui("DragHint", TOP, (0.5, 1), (0, -260), (760, 150),
+              comps=[image(DARK, raycastTarget=False)], active=False, children=[
+                  ui("Hand", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (110, 110),
+                     comps=[image(WHITE, sprite="TaskHand", raycastTarget=False)]),
+                  ui("Text", FULL, (0.5, 0.5), (70, 0), (-180, -20),
+                     comps=[text_comp("Drag it to where it goes", 44, align="MiddleLeft")])])
+
+
 def instruction():
     box = panel("Instruction", [
         text("Heading", (0, 190), (1000, 100), "Your job", 70, GOLD),
@@ -479,7 +490,7 @@ def main_canvas():
     # off every other element is the camera's.
     track_pad = ui("TrackPad", FULL, size=(0, 0))
     return canvas("Canvas", [
-        track_pad, hud(), controls, joystick_hint, task_panel(), checkpoint_button(),
+        track_pad, hud(), controls, joystick_hint, task_panel(), drag_hint(), checkpoint_button(),
         dialogue_box(), instruction(), onboarding_panel(), *end_panels(), *reward_popups(),
         *popups(), letterbox, cutscene_skip, banner, start_view, fade, burst_point(),
         coins(rolling=True),
