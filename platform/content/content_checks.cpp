@@ -157,9 +157,15 @@ std::string CheckedScene::PathOf(const SceneObject& object) const {
         if (it == objectIndex_.end() || !built_.scene) continue;
         const ParsedScene::Object& desc = built_.scene->objects[it->second];
         if (desc.parent != ParsedScene::kNone) continue;
-        std::string path = desc.templateRoot ? "/" + std::string(Templates::kFolderName) : "";
-        for (auto c = chain.rbegin(); c != chain.rend(); ++c)
-            path += "/" + (*c)->Name();
+        std::string path;
+        if (desc.templateRoot) {
+            path += '/';
+            path += Templates::kFolderName;
+        }
+        for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+            path += '/';
+            path += (*c)->Name();
+        }
         return path;
     }
     return object.Path();
