@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/asset_registry.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/material.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -151,7 +152,7 @@ void ContentWatch::Reload(std::vector<std::string> changed) {
                     fmt::format("a link that leads out of the folder {}",
                                 scenes.lexically_normal().generic_string())});
     else
-        errors.Append(engine::content::SceneLoader(*against).CheckFile(file));
+        errors.Append(engine::content::CheckSceneFile(*against, file, false).errors);
 
     // 2. Errors: the scene runs on as it was.
     if (!errors.Empty()) {

@@ -216,6 +216,31 @@ std::vector<autoplay::LevelId> EveryLevel(const std::vector<int>& levelsPerMode)
     return out;
 }
 
+// The first errors of a list, where the game was started; the rest are in the log.
+void PrintFirstErrors(std::ostream& out, const std::vector<std::string>& lines, size_t count,
+                      const std::string& logFile) {
+    constexpr size_t kShown = 5;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i)
+        out << "  " << lines[i] << "\n";
+    if (count > kShown)
+        out << fmt::format("  ... and {} more in the log{}\n", count - kShown,
+                           logFile.empty() ? "" : " " + logFile);
+}
+
+// A scene that does not load leaves the player in an empty world: its first errors go to the
+// terminal as well as to the log.
+void ReportFailedLoads(engine::World& world, std::ostream& out, const std::string& logFile) {
+    engine::World* w = &world;
+    world.Scenes().OnSceneLoaded([w, &out, logFile](const std::string& scene) {
+        const engine::SceneManager& scenes = w->Scenes();
+        if (scenes.ActiveSceneLoaded()) return;
+        out << fmt::format("hearthwick: scene \"{}\" did not load{}\n", scene,
+                           scenes.LoadErrorCount() ? ":" : "");
+        PrintFirstErrors(out, scenes.LoadErrors(), scenes.LoadErrorCount(), logFile);
+        out.flush();
+    });
+}
+
 }  // namespace
 
 bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir) {
@@ -334,15 +359,20 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     world.MakeCurrent();
     engine::UsePhysicsForPointerPicking(world);
     SetUpSdks(world, options, err);
-    const bool registered = RegisterScenes(world, options.contentDir);
+    const std::string logPath = logFile.IsOpen() ? logFile.Path().string() : std::string();
+    const auto contentErrors = engine::content::RegisterContentScenes(world, options.contentDir);
     if (QuitSignal()) return StoppedBySignal(world, 0, out);
-    if (!registered) {
-        out << fmt::format(
-            "hearthwick: the content in {} has errors (see the log); run "
-            "hearthwick --check-content for the list\n",
-            options.contentDir.string());
+    if (!contentErrors.empty() || world.Scenes().SceneCount() == 0) {
+        out << fmt::format("hearthwick: the content in {} has errors{}\n",
+                           options.contentDir.string(), contentErrors.empty() ? "" : ":");
+        std::vector<std::string> lines;
+        for (const auto& e : contentErrors)
+            lines.push_back(e.ToString());
+        PrintFirstErrors(out, lines, lines.size(), logPath);
+        out << "run hearthwick --check-content for the whole list\n";
         return 1;
     }
+    ReportFailedLoads(world, out, logPath);
     std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
     // The bot plays the game from its start, as a player would.
     if (options.autoplay && options.scene.empty() && world.Scenes().IndexOf(kFirstScene) >= 0)

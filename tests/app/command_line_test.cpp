@@ -378,3 +378,39 @@ TEST(CommandLine, CheckContentReportsEveryErrorAndFailsOnAny) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, AScenesFirstLoadErrorsGoToTheTerminal) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hw-load-errors-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "content" / "scenes");
+    {
+        std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Start", "Broken"]})";
+        std::ofstream(dir / "content" / "scenes" / "Start.json") << R"({"objects": []})";
+        std::string objects;
+        for (int i = 0; i < 7; ++i)
+            objects += std::string(i ? "," : "") + R"({"name": "A)" + std::to_string(i) +
+                       R"(", "components": [{"type": "NoSuchType"}]})";
+        std::ofstream(dir / "content" / "scenes" / "Broken.json")
+            << R"({"objects": [)" + objects + "]}";
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Main({"--headless", "--scene", "Broken", "--content", (dir / "content").string(),
+                         "--data-dir", (dir / "data").string()},
+                        out, err),
+              1);
+    const std::string text = out.str();
+    for (const std::string& expected :
+         {std::string("hearthwick: scene \"Broken\" did not load:\n  "),
+          std::string("Broken.json:/objects/0/components/0/type: object /A0: unknown component "
+                      "type 'NoSuchType'"),
+          std::string("object /A4"),
+          "... and 2 more in the log " + (dir / "data" / "hearthwick.log").string()})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("object /A5"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
