@@ -15,6 +15,7 @@ namespace {
 constexpr double kTapGap = 0.5;       // seconds between two taps (or a tap and a hold)
 constexpr double kHoldSeconds = 2.0;  // how long a held button is held
 constexpr int kIdleTapsToGiveUp = 2;  // taps after the first that changed nothing
+constexpr double kCoinsRest = 0.8;    // seconds the coin counter shows one number at rest
 
 void Mix(uint64_t& h, const std::string& s) {
     h ^= std::hash<std::string>{}(s) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -35,6 +36,14 @@ void Bot::OnSceneChanged() {
     screenAtTap_.clear();
     idleTaps_.clear();
     modeChosen_ = false;
+    coinsShown_.reset();
+    blockedSince_.reset();
+}
+
+PolicyContext Bot::Completed(PolicyContext context) const {
+    context.modeChosen = modeChosen_;
+    if (coinsShown_ && view_.time - coinsSince_ >= kCoinsRest) context.coins = coinsShown_;
+    return context;
 }
 
 uint64_t Bot::Signature() const {
@@ -53,17 +62,22 @@ uint64_t Bot::Signature() const {
 
 const ScreenView& Bot::Look() {
     view_ = reader_.Read();
+    if (view_.coins != coinsShown_) {
+        coinsShown_ = view_.coins;
+        coinsSince_ = view_.time;
+    }
     return view_;
 }
 
 void Bot::Act(PolicyContext context) {
-    context.modeChosen = modeChosen_;
+    context = Completed(context);
     const double now = view_.time;
     // A full-screen ad covers everything. In the window it stays until the player taps its close
     // button once the countdown shows it; headless the network closes it itself.
     if (engine::AdDisplay* ads = world_.Find<engine::AdDisplay>(); ads && ads->fullScreen) {
         Release();
         walker_.Stop();
+        blockedSince_.reset();
         if (ads->fullScreen->closable && now - lastTap_ >= kTapGap) {
             lastTap_ = now;
             world_.GetLog().Debug("[Autoplay] close the ad \"{}\"", ads->fullScreen->label);
@@ -72,6 +86,10 @@ void Bot::Act(PolicyContext context) {
         return;
     }
     decision_ = policy_.Decide(view_, context, memory_);
+    if (!decision_.blocked)
+        blockedSince_.reset();
+    else if (!blockedSince_)
+        blockedSince_ = now;
 
     if (!holding_.empty()) {
         const bool holdOn = decision_.act == Decision::Act::Hold && decision_.path == holding_ &&
@@ -140,13 +158,11 @@ void Bot::Release() {
 }
 
 Decision Bot::Consider(PolicyContext context) const {
-    context.modeChosen = modeChosen_;
-    return policy_.Decide(view_, context, memory_);
+    return policy_.Decide(view_, Completed(context), memory_);
 }
 
 std::string Bot::ExplainButtons(const PolicyContext& context) const {
-    PolicyContext c = context;
-    c.modeChosen = modeChosen_;
+    const PolicyContext c = Completed(context);
     std::string out;
     for (const ShownButton& b : view_.buttons) {
         if (!out.empty()) out += '\n';

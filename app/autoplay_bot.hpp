@@ -5,6 +5,9 @@
 // ui::ReleaseByPath, or walks with the Walker. It includes nothing of the game and reads no game
 // component: everything it knows comes from ScreenReader.
 //
+// It reads the coin counter once it rests (the same number for kCoinsRest seconds: the counter
+// rolls up or down for a while after a change) and gives the policy that reading.
+//
 // It gives up on a proceed, offer or decline button that it tapped three times with the screen
 // the same before each tap (a "Close" that closes nothing, a video that is not available), so
 // that it moves on to what else is shown; the memory of taps lasts for one visit to a scene.
@@ -13,6 +16,7 @@
 // every scene load forgets the scene's memory and lets go of what it holds.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/autoplay_policy.hpp"
@@ -44,8 +48,13 @@ class Bot {
     // The shown buttons with what the bot makes of each, one per line, for a stuck report.
     std::string ExplainButtons(const PolicyContext& context) const;
     std::string DescribeWalk() const { return walker_.Describe(); }
+    // Since when the bot has seen the level blocked (the policy's last decision), and why; none
+    // while it is not.
+    std::optional<double> BlockedSince() const { return blockedSince_; }
 
   private:
+    // The context with what the bot itself knows: the mode it chose, the resting coins.
+    PolicyContext Completed(PolicyContext context) const;
     void Tap(const Decision& decision);
     void Release();
     uint64_t Signature() const;
@@ -64,6 +73,9 @@ class Bot {
     std::map<std::string, int> idleTaps_;
     std::string holding_;
     double holdSince_ = 0.0;
+    std::optional<int> coinsShown_;
+    double coinsSince_ = 0.0;
+    std::optional<double> blockedSince_;
 };
 
 }  // namespace app::autoplay
