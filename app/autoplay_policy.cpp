@@ -53,9 +53,9 @@ Decision Wait(std::string why) {
     return d;
 }
 
-// The item panel of a level: a "Buy" whose price the resting coin counter covers is tapped; with
-// none covered, the video that gets every item is left to the offer step under Videos::Take, and
-// otherwise the level is blocked. Nothing when no Buy button is shown.
+// The item panel of a level: a "Buy" (with the price its slot shows) whose price the resting coin
+// counter covers is tapped; with none covered, the video that gets every item is left to the offer
+// step under Videos::Take, and otherwise the level is blocked. Nothing when no Buy button is shown.
 std::optional<Decision> Items(const ScreenView& view, const PolicyContext& context,
                               const TapMemory& memory) {
     std::vector<const ShownButton*> buys;
@@ -71,7 +71,6 @@ std::optional<Decision> Items(const ScreenView& view, const PolicyContext& conte
     const int coins = *context.coins;
     const ShownButton* cheapest = nullptr;
     for (const ShownButton* b : buys) {
-        if (!b->price) continue;
         if (*b->price <= coins)
             return Tap(*b, fmt::format("buy the item for {} coins (the counter shows {})",
                                        *b->price, coins));
@@ -82,9 +81,8 @@ std::optional<Decision> Items(const ScreenView& view, const PolicyContext& conte
             return Policy::KindOf(b) == ButtonKind::Offer && MayTap(b, memory);
         });
     if (videoOffered && context.videos == Videos::Take) return std::nullopt;
-    Decision d = Wait(cheapest ? fmt::format("needs {} coins, has {}", *cheapest->price, coins)
-                               : fmt::format("the price of {} cannot be read", buys.front()->path));
-    if (cheapest && videoOffered) d.why += " (the video that gets every item is declined)";
+    Decision d = Wait(fmt::format("needs {} coins, has {}", *cheapest->price, coins));
+    if (videoOffered) d.why += " (the video that gets every item is declined)";
     d.blocked = true;
     return d;
 }
@@ -127,7 +125,10 @@ Decision Selector(const ScreenView& view, const PolicyContext& context, const Ta
 
 ButtonKind Policy::KindOf(const ShownButton& button) {
     if (button.taskButton) return ButtonKind::Other;
-    return Classify(button.label).kind;
+    const ButtonKind kind = Classify(button.label).kind;
+    // A "Buy" without a price beside it is no purchase of the item panel: an activity's button.
+    if (kind == ButtonKind::Buy && !button.price) return ButtonKind::Other;
+    return kind;
 }
 
 Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
@@ -220,7 +221,6 @@ std::string Policy::WhyNot(const ShownButton& b, const ScreenView& view,
         return "a rewarded video, declined (--autoplay-videos decline)";
     if (kind == ButtonKind::Buy) {
         if (context.place != Place::Level) return "a purchase: bought only in a level's item panel";
-        if (!b.price) return "a purchase whose price cannot be read";
         if (!context.coins) return "a purchase: tapped once the coin counter rests";
         return *b.price <= *context.coins
                    ? fmt::format("a purchase of {} coins, covered by the {} shown", *b.price,

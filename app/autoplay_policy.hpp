@@ -4,7 +4,8 @@
 // 2. a rewarded-video offer: taken under Videos::Take; under Videos::Decline, while one is
 //    shown, its decline button ("No thanks", "Cancel"; "Close" is a proceed button already).
 //    A video that skips the level ("Skip level") is never taken: the bot is there to play it;
-// 3. in a level: an item panel's "Buy" button whose price the coin counter covers (the coins
+// 3. in a level: an item panel's "Buy" button (one with a price beside it; a "Buy" without one
+//    is an activity's button) whose price the coin counter covers (the coins
 //    read once the counter rests); with no price covered, the video that gets every item under
 //    Videos::Take, else the level cannot go on: the bot waits, blocked, saying what it lacks
 //    ("needs 300 coins, has 200");

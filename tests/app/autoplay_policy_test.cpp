@@ -186,6 +186,13 @@ TEST_F(AutoplayPolicy, TheItemPanelBuysWhatTheCoinsOnScreenCoverElseTheLevelIsBl
     EXPECT_EQ(Decide().path, "/UI/OK");
     Remove("/UI/OK");
     EXPECT_EQ(Decide().path, "/UI/Start");
+
+    // A "Buy" with no price beside it is an activity's button, tapped as any other.
+    view.buttons = {Button("Buy")};
+    view.markers.clear();
+    d = Decide();
+    EXPECT_EQ(d.path, "/UI/Buy");
+    EXPECT_FALSE(d.blocked);
 }
 
 TEST_F(AutoplayPolicy, TheDialogueBoxIsReadLineByLineAndTheBotWaitsWhileItsSpeakerSpeaks) {
