@@ -74,8 +74,8 @@ std::string Autoplay(const std::vector<std::string>& extra) {
 TEST(ShippedLevels, TheBotReadsTheTalksAndStartsTheCheckpointsOfTheirLevels) {
     // Breakfast in bed opens in a talk that hands over to walking; the spider prank has a talk
     // between its task buttons (a chat task point); the glass of milk is a chain of checkpoints,
-    // the first walked into, the second started by its button, the last starting the talk whose
-    // last line completes the level.
+    // the first walked into, the others started by their buttons, the last starting the talk
+    // whose last line completes the level.
     for (const char* data :
          {"/Levels/BreakfastInBed", "/Levels/SpiderPrank", "/Levels/GlassOfMilk"}) {
         const std::string out = Autoplay({"--level", LevelOf(data)});
