@@ -784,7 +784,11 @@ def car(name, pos, yaw):
         kit.box_collider([1.8, 1.3, 4.2], [0, 0.72, 0]),
         {"type": "CarController", "enabled": False, "fields": {"maxSpeed": 14}},
     ]
-    children = [obj("Body", children=body + wheels),
+    # The car's tag is the driving controls' ("Player" while driven), so the orbit camera finds
+    # it solid through a shell of its own, a little larger than the car's collider, tagged "Wall".
+    shell = obj("CameraShell", tag="Wall",
+                components=[kit.box_collider([1.84, 1.34, 4.24], [0, 0.72, 0])])
+    children = [obj("Body", children=body + wheels), shell,
                 kit.place("LeavePoint", [-1.7, 0, 0.4], 270),
                 kit.view("DriveView", [0, 3.2, -7.5], [0, 1.0, 2.0])]
     return obj(name, pos, [0, yaw, 0], components=comps, children=children)

@@ -32,6 +32,7 @@ WALL_H = 3.0
 WALL_T = 0.2
 DOOR_H = 2.2
 DOOR_W = 1.4
+CAMERA_SOLID_TAG = "Wall"  # what the orbit camera pulls itself in front of
 
 # --- building blocks -----------------------------------------------------------------------------
 
@@ -105,8 +106,10 @@ def window(at, width=1.6, sill=0.9, top=2.2):
 def door_leaf(name, hinge, yaw_closed, swing, width=DOOR_W - 0.1):
     """A door leaf standing open against the wall. `hinge` is the hinge post (x, z); the leaf runs
     from it along `yaw_closed` when shut and is turned by `swing` degrees about the hinge. An
-    AnimationController with "HouseDoor" on the door object opens and closes its "Hinge"."""
-    leaf = shape("Leaf", [width / 2, DOOR_H / 2 - 0.01, 0], [width, DOOR_H - 0.04, 0.05], "DoorLeaf",
+    AnimationController with "HouseDoor" on the door object opens and closes its "Hinge". The leaf
+    is solid and tagged "Wall", so the orbit camera never slips behind it; the navigation mesh
+    goes round it like round any furniture, since it stands open."""
+    leaf = solid("Leaf", [width / 2, DOOR_H / 2 - 0.01, 0], [width, DOOR_H - 0.04, 0.05], "DoorLeaf",
                  children=[shape("Knob", [width / 2 - 0.1, 0.05, 0.05], [0.06, 0.06, 0.06], "Steel",
                                  kind="Sphere")])
     hinge_obj = obj("Hinge", rot=[0, swing, 0], children=[leaf])
@@ -1066,9 +1069,23 @@ def tour():
                         family, player, markers, canvas, sound]}
 
 
+def tag_solids(objects):
+    """Tags everything solid "Wall": every untagged object with a collider that is not a trigger.
+    The orbit camera pulls itself in front of what is tagged so; anything solid left untagged
+    (a wardrobe, a shelf, a door leaf) would let it pass behind and hide the player."""
+    for o in objects:
+        comps = o.get("components", [])
+        solid_here = any(c["type"].endswith("Collider") and not c.get("fields", {}).get("isTrigger")
+                         for c in comps)
+        if solid_here and o.get("tag", "Untagged") == "Untagged":
+            o["tag"] = CAMERA_SOLID_TAG
+        tag_solids(o.get("children", []))
+    return objects
+
+
 def main():
-    kit.write_json("scenes/house/house.json", {"objects": [house()]})
-    kit.write_json("scenes/house/neighbourhood.json", {"objects": neighbourhood()})
+    kit.write_json("scenes/house/house.json", {"objects": tag_solids([house()])})
+    kit.write_json("scenes/house/neighbourhood.json", {"objects": tag_solids(neighbourhood())})
     kit.write_json("templates/markers.json", {"templates": [task_marker()]})
     kit.write_json("assets/house.json", {"assets": kit.material_assets("house") + prop_controllers()})
     kit.write_json("scenes/HouseTour.json", tour())

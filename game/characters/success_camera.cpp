@@ -1,13 +1,43 @@
 #include "game/characters/success_camera.hpp"
 
+#include <algorithm>
+
 #include "game/characters/camera_moves.hpp"
 #include "game/flow/game_manager.hpp"
 
+#include "platform/physics/physics.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/time/time.hpp"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(SuccessCamera);
+
+namespace {
+// Room kept between the near plane and anything solid.
+constexpr float kMargin = 0.05f;
+}  // namespace
+
+bool SuccessCamera::WayIsClear(const glm::vec3& to) {
+    const glm::vec3 from = GetTransform().Position();
+    float reach = 0.1f;  // a camera object without a Camera: a near plane of that reach
+    if (const auto* view = GetComponent<engine::Camera>()) {
+        const engine::Screen* screen = GetWorld().Find<engine::Screen>();
+        glm::vec3 corners[4];
+        view->NearPlaneCorners(screen ? screen->Size() : engine::Screen::kDefaultSize, corners);
+        reach = 0.0f;
+        for (const glm::vec3& c : corners)
+            reach = std::max(reach, glm::distance(c, from));
+    }
+    const float radius = reach + kMargin;
+    engine::Physics& physics = GetWorld().Get<engine::Physics>();
+    if (physics.CheckSphere(to, radius)) return false;
+    const glm::vec3 way = to - from;
+    const float length = glm::length(way);
+    engine::RaycastHit hit;
+    return !(length > 1e-6f && physics.SphereCast(from, radius, way, length, hit));
+}
 
 void SuccessCamera::OnStart() {
     GM = GameManager::Instance.Get();
@@ -26,24 +56,30 @@ void SuccessCamera::Update() {
     const float dt = GetTime().deltaTime;
     engine::Transform& camera = GetTransform();
     const engine::SceneObject* pivot = shot.Target.Get();
+    glm::vec3 step{0.0f};
     switch (shot.dir) {
         case directions::rotate:
-            if (pivot)
-                RotateAround(camera, pivot->GetTransform().Position(), glm::vec3(0, 1, 0),
-                             20.0f * dt);
-            break;
+            if (pivot) {
+                // The turn is made only when the place it leads to is clear.
+                const glm::vec3 centre = pivot->GetTransform().Position();
+                const glm::quat turn = glm::angleAxis(glm::radians(20.0f * dt), glm::vec3(0, 1, 0));
+                if (WayIsClear(centre + turn * (camera.Position() - centre)))
+                    RotateAround(camera, centre, glm::vec3(0, 1, 0), 20.0f * dt);
+            }
+            return;
         case directions::left:
-            camera.Translate(glm::vec3(-1, 0, 0) * dt);
+            step = glm::vec3(-1, 0, 0) * dt;
             break;
         case directions::right:
-            camera.Translate(glm::vec3(1, 0, 0) * 0.25f * dt);
+            step = glm::vec3(1, 0, 0) * 0.25f * dt;
             break;
         case directions::back:
-            if (pivot) camera.Translate(-camera.Forward() * 0.5f * dt);
+            if (pivot) step = -camera.Forward() * 0.5f * dt;
             break;
         case directions::none:
             break;
     }
+    if (step != glm::vec3(0.0f) && WayIsClear(camera.Position() + step)) camera.Translate(step);
 }
 
 }  // namespace game

@@ -8,6 +8,11 @@
 // `none` holds still. Modes and levels outside the tables, and a missing game manager, leave the
 // camera still.
 //
+// The shot never takes the camera into anything solid: a frame's move that would bring the near
+// plane (with a small margin) into a collider is not made, so a camera backing away from the
+// player stops short of a wall or a lintel and holds there, and a turn that would swing it into
+// a cupboard waits. Triggers are invisible and never stop it.
+//
 // Lifecycle: a component on the main camera, normally disabled until a level is won.
 #include <vector>
 
@@ -45,6 +50,10 @@ class SuccessCamera : public engine::Component {
     BOOST_DESCRIBE_CLASS(SuccessCamera, (), (Modes), (), ())
 
   private:
+    // Whether the camera can go from where it is to `to` without its near plane meeting a
+    // collider on the way or there.
+    bool WayIsClear(const glm::vec3& to);
+
     engine::Ref<GameManager> GM;
 };
 

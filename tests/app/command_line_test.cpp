@@ -47,6 +47,8 @@ TEST(CommandLine, WrongValuesGetAShortUsageErrorThatSaysWhatTheOptionTakes) {
         {{"--windowed", "800x"}, "--windowed takes a size like 1280x720"},
         {{"--at", "soon"}, "--at takes a number of seconds, not 'soon'"},
         {{"--data-dir", ""}, "--data-dir needs a folder: without one no progress would be saved"},
+        {{"--autoplay-camera-limit", "150"},
+         "--autoplay-camera-limit takes a percentage from 0 to 100, not '150'"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
