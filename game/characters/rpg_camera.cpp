@@ -22,6 +22,13 @@ namespace {
 constexpr float kPadFactor = 0.02f;
 constexpr float kWallSkin = 0.1f;
 
+// Whether the target walks under the player's control: a character whose collider the game has
+// switched off (a task has taken walking control away) is not turned by a stick still held.
+bool Walking(const engine::SceneObject& target) {
+    const auto* capsule = target.GetComponent<engine::CharacterController>();
+    return !capsule || capsule->Enabled();
+}
+
 // The closest point to `p` on the segment from `a` to `b`.
 glm::vec3 ClosestOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 ab = b - a;
@@ -176,7 +183,8 @@ void RPGCamera::LateUpdate() {
     if (!isTransitioning) {
         const glm::quat rotation = engine::EulerToQuat({y, x, 0.0f});
         camera.SetRotation(rotation);
-        if (input.GetAxis("Horizontal") != 0.0f || input.GetAxis("Vertical") != 0.0f)
+        if ((input.GetAxis("Horizontal") != 0.0f || input.GetAxis("Vertical") != 0.0f) &&
+            Walking(*t))
             t->GetTransform().SetRotation(engine::EulerToQuat({0.0f, x, 0.0f}));
         camera.SetPosition(t->GetTransform().Position() -
                            rotation * glm::vec3(targetSide, 0.0f, 1.0f) * distance +

@@ -4,7 +4,9 @@
 // times 0.02 per frame — per frame, not per second, so a faster frame rate turns faster), keeps
 // the pitch inside [yMinLimit, yMaxLimit], places itself `distance` behind and `targetHeight`
 // above its target (shifted sideways by targetSide × distance along its own right axis), turns
-// the target to its yaw while a movement axis ("Horizontal" or "Vertical") is non-zero, and pulls
+// the target to its yaw while a movement axis ("Horizontal" or "Vertical") is non-zero (and the
+// target walks: a character whose collider a task has switched off keeps the heading the task
+// gave it, though a key may still be held; a phone hides its stick then), and pulls
 // itself in front of walls tagged "Wall" between the look point and the camera (other objects in
 // the way leave it where it is).
 //

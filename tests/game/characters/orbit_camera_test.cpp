@@ -81,6 +81,15 @@ TEST_F(OrbitCameraTest, TheCameraSitsBehindTheTargetAndTurnsItOnlyWhileAMovement
     Pad(1, 0);
     Step(2);
     EXPECT_NEAR(Yaw(player), 90.0f, 1e-3f);
+
+    // A task has taken walking control away (her collider is off): a key still held as she
+    // walked into the task point leaves her facing the way the point turned her.
+    Pad(0, 0);
+    Cc(player).SetEnabled(false);
+    Axes(0, 1);
+    Step(2);
+    EXPECT_NEAR(Yaw(player), 90.0f, 1e-3f);
+    EXPECT_NEAR(camera.x, 100.0f, 1e-3f) << "the camera itself still orbits";
 }
 
 TEST_F(OrbitCameraTest, OnlyAWallTaggedWallPullsTheCameraIn) {
