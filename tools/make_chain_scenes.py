@@ -169,9 +169,9 @@ def wallet(coin_text):
                                                "fields": {"coinText": coin_text}}]}
 
 
-def coins(name="Coins", pos=(40, -230)):
+def coins(name="Coins", pos=(40, -230), size=(320, 100)):
     """The coin counter in the top-left corner, below the small banner."""
-    return ui(name, [[0, 1], [0, 1]], (0, 1), pos, (320, 100), [image([0, 0, 0, 0.45])], [
+    return ui(name, [[0, 1], [0, 1]], (0, 1), pos, size, [image([0, 0, 0, 0.45])], [
         ui("CoinIcon", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (64, 64),
            [image(WHITE, sprite="Coin")]),
         ui("CoinText", FULL, pos=(40, 0), size=(-80, 0), comps=[text_comp("0", 52)])])
