@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/asset_registry.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/material.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -66,7 +67,7 @@ ContentWatch::~ContentWatch() = default;
 bool ContentWatch::Start(const fs::path& contentDir, ContentWatchSettings settings,
                          std::string* error) {
     std::string why;
-    auto watcher = ContentWatcher::Open(contentDir, settings.timing, &why);
+    auto watcher = ContentWatcher::Open(contentDir, settings.timing, &why, settings.maxFolders);
     if (!watcher) {
         if (error)
             *error = why;
@@ -82,6 +83,7 @@ bool ContentWatch::Start(const fs::path& contentDir, ContentWatchSettings settin
     ready_.clear();
     world_.GetLog().Info("watching {}: the running scene reloads when a content file changes",
                          contentDir_.string());
+    LogNotice();
     return true;
 }
 
@@ -95,7 +97,13 @@ bool ContentWatch::ChangeWaiting() {
     if (!watcher_) return false;
     for (std::string& file : watcher_->Poll(Now()))
         ready_.insert(std::move(file));
+    LogNotice();
     return !ready_.empty();
+}
+
+void ContentWatch::LogNotice() {
+    if (const std::string notice = watcher_->TakeNotice(); !notice.empty())
+        world_.GetLog().Warning("--watch: {}", notice);
 }
 
 void ContentWatch::OnPhase(engine::FramePhase phase) {
@@ -144,7 +152,7 @@ void ContentWatch::Reload(std::vector<std::string> changed) {
                     fmt::format("a link that leads out of the folder {}",
                                 scenes.lexically_normal().generic_string())});
     else
-        errors.Append(engine::content::SceneLoader(*against).CheckFile(file));
+        errors.Append(engine::content::CheckSceneFile(*against, file, false).errors);
 
     // 2. Errors: the scene runs on as it was.
     if (!errors.Empty()) {

@@ -7,7 +7,9 @@
 // it waits while a scene load is pending):
 //   1. Check: when assets or templates changed, the asset registries and the shared templates are
 //      read into a scratch World, and the running scene's file (with its includes) is checked
-//      against them; when only scene files changed it is checked against the running World.
+//      against them; when only scene files changed it is checked against the running World. The
+//      check is a load's: the reader's and the World's, then the checks of component types on
+//      the scene built out of sight (content_checks.hpp).
 //   2. Errors: the running scene keeps running as it was and nothing is taken over; the errors
 //      (file, place, object, component, field, message, as the loader reports them) are logged
 //      and kept for the window's error panel until a later save reloads cleanly. The refused
@@ -50,6 +52,7 @@ namespace app {
 
 struct ContentWatchSettings {
     WatchTiming timing;
+    size_t maxFolders = ContentWatcher::kMaxFolders;  // watched; the rest are scanned
     // Seconds for the watcher's poll interval and debounce; empty: real time. Tests pass the
     // game's clock so that the debounce runs in frames.
     std::function<double()> clock;
@@ -89,6 +92,7 @@ class ContentWatch : public engine::Service {
     };
 
     double Now() const;
+    void LogNotice();  // the watcher's notice, once
     void Reload(std::vector<std::string> changed);
     void Refuse(const std::string& scene, std::vector<engine::content::ContentError> errors);
     void TakeOverAssets(engine::World& staged, const std::vector<std::string>& changed);

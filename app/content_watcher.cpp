@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -49,15 +50,15 @@ bool ContentWatcher::Counts(const fs::path& file) {
     return std::find(kKinds.begin(), kKinds.end(), ext) != kKinds.end();
 }
 
-ContentWatcher::ContentWatcher(fs::path folder, WatchTiming timing, int fd)
-    : folder_(std::move(folder)), timing_(timing), fd_(fd) {}
+ContentWatcher::ContentWatcher(fs::path folder, WatchTiming timing, int fd, size_t maxFolders)
+    : folder_(std::move(folder)), timing_(timing), fd_(fd), maxFolders_(maxFolders) {}
 
 ContentWatcher::~ContentWatcher() {
     if (fd_ >= 0) close(fd_);
 }
 
 std::unique_ptr<ContentWatcher> ContentWatcher::Open(const fs::path& folder, WatchTiming timing,
-                                                     std::string* error) {
+                                                     std::string* error, size_t maxFolders) {
     auto fail = [&](std::string why) -> std::unique_ptr<ContentWatcher> {
         if (error)
             *error = fmt::format("cannot watch the content folder {}: {}", folder.string(),
@@ -68,34 +69,71 @@ std::unique_ptr<ContentWatcher> ContentWatcher::Open(const fs::path& folder, Wat
     if (!fs::is_directory(folder, ec)) return fail("it is not a folder");
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
-    std::unique_ptr<ContentWatcher> watcher(new ContentWatcher(folder, timing, fd));
+    std::unique_ptr<ContentWatcher> watcher(new ContentWatcher(folder, timing, fd, maxFolders));
     if (!watcher->WatchFolder("")) return fail(std::strerror(errno));
     watcher->WatchTree("", false);
-    // Every folder must be watched, or edits in the ones left out would go unnoticed.
-    size_t folders = 1;
-    for (auto it = fs::recursive_directory_iterator(
-             folder, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_symlink(fec) && it->is_directory(fec)) ++folders;
-    }
-    if (watcher->folders_.size() < folders)
-        return fail(folders > kMaxFolders
-                        ? fmt::format("it has more than {} folders", kMaxFolders)
-                        : std::string("the system's limit of watched folders is reached "
-                                      "(fs.inotify.max_user_watches)"));
     return watcher;
 }
 
+ContentWatcher::Stamp ContentWatcher::StampOf(const fs::directory_entry& entry) {
+    Stamp stamp;
+    std::error_code ec;
+    const uintmax_t size = entry.file_size(ec);
+    if (!ec) stamp.size = size;
+    const auto written = entry.last_write_time(ec);
+    if (!ec)
+        stamp.modified =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch())
+                .count();
+    return stamp;
+}
+
+std::string ContentWatcher::TakeNotice() {
+    if (noticed_ || notice_.empty()) return {};
+    noticed_ = true;
+    return notice_;
+}
+
+bool ContentWatcher::Known(const std::string& relative) const {
+    return watched_.count(relative) > 0 || scanned_.count(relative) > 0;
+}
+
 bool ContentWatcher::WatchFolder(const std::string& relative) {
+    if (scanned_.count(relative)) return true;
+    // Every folder must be seen, or edits in the ones left out would go unnoticed: past the
+    // limits a folder is scanned instead.
+    if (!watched_.count(relative) && folders_.size() >= maxFolders_) {
+        ScanInstead(relative, fmt::format("{} has more folders than the {} that are watched",
+                                          folder_.string(), maxFolders_));
+        return true;
+    }
     const int wd = inotify_add_watch(fd_, (folder_ / relative).c_str(), kFolderEvents);
-    if (wd < 0) return false;
-    if (!folders_.count(wd) && folders_.size() >= kMaxFolders) {
-        inotify_rm_watch(fd_, wd);
-        return false;
+    if (wd < 0) {
+        if (errno != ENOSPC) return false;
+        ScanInstead(relative, fmt::format("the system's limit of watched folders "
+                                          "(fs.inotify.max_user_watches) is reached under {}",
+                                          folder_.string()));
+        return true;
     }
     folders_[wd] = relative;
+    watched_.insert(relative);
     return true;
+}
+
+void ContentWatcher::ScanInstead(const std::string& relative, const std::string& why) {
+    scanned_.insert(relative);
+    if (notice_.empty())
+        notice_ = fmt::format("{}: the others are scanned for changes every {} s instead", why,
+                              timing_.scanInterval);
+    // The stamps of its files as they are now; a later scan compares with them.
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder_ / relative,
+                                          fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_symlink(fec) || it->is_directory(fec) || !Counts(it->path())) continue;
+        stamps_[Join(relative, it->path().filename().string())] = StampOf(*it);
+    }
 }
 
 void ContentWatcher::WatchTree(const std::string& relative, bool addFiles) {
@@ -119,11 +157,72 @@ void ContentWatcher::ForgetTree(const std::string& relative) {
     for (auto it = folders_.begin(); it != folders_.end();) {
         if (!it->second.empty() && Below(it->second, relative)) {
             inotify_rm_watch(fd_, it->first);
+            watched_.erase(it->second);
             it = folders_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(scanned_, [&](const std::string& f) { return !f.empty() && Below(f, relative); });
+    std::erase_if(stamps_, [&](const auto& entry) { return Below(entry.first, relative); });
+}
+
+bool ContentWatcher::Scan() {
+    bool counted = false;
+    const std::vector<std::string> folders(scanned_.begin(), scanned_.end());
+    for (const std::string& relative : folders)
+        if (scanned_.count(relative)) counted |= ScanFolder(relative);
+    return counted;
+}
+
+bool ContentWatcher::ScanFolder(const std::string& relative) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder_ / relative, ec))) {
+        // The folder is gone, its files with it: it stands for them, as a watched one does.
+        ForgetTree(relative);
+        scanned_.erase(relative);
+        Add(relative);
+        return true;
+    }
+    bool counted = false;
+    std::set<std::string> seen;
+    for (auto it = fs::directory_iterator(folder_ / relative,
+                                          fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_symlink(fec)) continue;
+        const std::string child = Join(relative, it->path().filename().string());
+        if (it->is_directory(fec)) {
+            // A folder made since: watched where there is room, else scanned, its files counted.
+            if (!Known(child)) {
+                WatchTree(child, true);
+                counted = true;
+            }
+            continue;
+        }
+        if (!Counts(it->path())) continue;
+        seen.insert(child);
+        const Stamp stamp = StampOf(*it);
+        const auto [at, made] = stamps_.try_emplace(child, stamp);
+        if (made || !(at->second == stamp)) {
+            at->second = stamp;
+            Add(child);
+            counted = true;
+        }
+    }
+    // The folder's own files that the scan no longer finds were deleted or moved away.
+    const std::string prefix = relative.empty() ? std::string() : relative + "/";
+    for (auto it = stamps_.lower_bound(prefix);
+         it != stamps_.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+        if (it->first.find('/', prefix.size()) == std::string::npos && !seen.count(it->first)) {
+            Add(it->first);
+            counted = true;
+            it = stamps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return counted;
 }
 
 void ContentWatcher::Add(std::string relative) {
@@ -149,6 +248,7 @@ bool ContentWatcher::ReadQueue() {
             const auto folder = folders_.find(e->wd);
             if (folder == folders_.end()) continue;
             if (e->mask & IN_IGNORED) {  // the folder is gone
+                watched_.erase(folder->second);
                 folders_.erase(folder);
                 continue;
             }
@@ -179,6 +279,10 @@ std::vector<std::string> ContentWatcher::Poll(double now) {
         polled_ = true;
         lastPoll_ = now;
         if (ReadQueue()) lastChange_ = now;
+    }
+    if (!scanned_.empty() && now - lastScan_ >= timing_.scanInterval) {
+        lastScan_ = now;
+        if (Scan()) lastChange_ = now;
     }
     if (pending_.empty() || now - lastChange_ < timing_.debounce) return {};
     std::vector<std::string> changed(pending_.begin(), pending_.end());

@@ -21,6 +21,7 @@
 #include "app/leak_check.hpp"
 #include "app/sdl_audio_backend.hpp"
 #include "app/ui_focus.hpp"
+#include "app/whole_file.hpp"
 #include "game/flow/escape_key.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
@@ -157,6 +158,9 @@ std::unique_ptr<Desktop> Desktop::Open(engine::World& world, const WindowOptions
     const auto font =
         options.font.empty() ? FindFont(ExecutablePath(), fontError) : std::optional(options.font);
     CheckLeaksBeforeGraphicsDriver();  // the graphics driver leaves allocations behind
+    // SIGTERM and SIGINT are the game's own (quit_signals.hpp), read by the frame loop in the
+    // window and headless alike: SDL is told not to take them over.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     if (!font) {
@@ -465,8 +469,19 @@ bool Desktop::WriteScreenshot(const std::filesystem::path& file, std::string* er
     if (ec)
         return fail("cannot write the screenshot " + file.string() + ": cannot make the folder " +
                     file.parent_path().string() + ": " + ec.message());
-    if (stbi_write_png(file.c_str(), size.x, size.y, 4, last, -stride) == 0)
-        return fail("cannot write the screenshot " + file.string());
+    // Encoded in memory, then written by a writer that checks every write and the close, so a
+    // full disk is an error and leaves no truncated picture behind.
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int bytes) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* from = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), from, from + bytes);
+    };
+    if (stbi_write_png_to_func(append, &png, size.x, size.y, 4, last, -stride) == 0)
+        return fail("cannot write the screenshot " + file.string() + ": cannot encode the picture");
+    std::string why;
+    if (!WriteWholeFile(file, png, &why))
+        return fail("cannot write the screenshot " + file.string() + ": " + why);
     return true;
 }
 

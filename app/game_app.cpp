@@ -13,6 +13,7 @@
 #include "app/desktop.hpp"
 #include "app/install_paths.hpp"
 #include "app/log_file.hpp"
+#include "app/quit_signals.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/flow/game_data.hpp"
 #include "game/flow/player_data.hpp"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to jump the game ahead further
+constexpr float kCannotSaveNoticeSeconds = 8.0f;
 // The scene that plays a level (--level and the autoplay start levels there), and the first
 // scene of the game, where the autoplay starts.
 constexpr const char* kGameplayScene = "MainScene";
@@ -45,6 +47,22 @@ using Clock = std::chrono::steady_clock;
 
 bool QuitDue(const Options& o, long frames) {
     return o.quitAfterFrames && frames >= *o.quitAfterFrames;
+}
+
+// The exit code of a run that a quit signal ended, as a shell reports a process the signal
+// stopped: 128 + its number.
+int SignalExit(int signal) {
+    return 128 + signal;
+}
+
+// Says that a quit signal ended the run (the preferences are saved as the World ends) and
+// forgets the signal; returns the exit code.
+int StoppedBySignal(engine::World& world, long frames, std::ostream& out) {
+    const int signal = QuitSignal();
+    ClearQuitSignal();
+    out << fmt::format("Hearthwick stopped by {} after {} frames in scene \"{}\"\n",
+                       QuitSignalName(signal), frames, world.Scenes().ActiveSceneName());
+    return SignalExit(signal);
 }
 
 std::string DataText(const Options& options) {
@@ -59,7 +77,7 @@ int RunHeadless(engine::World& world, const Options& options, std::ostream& out,
                        world.Scenes().ActiveSceneName(), DataText(options));
     const auto start = Clock::now();
     long frames = 0;
-    while (!world.QuitRequested() && !QuitDue(options, frames)) {
+    while (!world.QuitRequested() && !QuitDue(options, frames) && !QuitSignal()) {
         // Unpaced, a frame takes no time of its own: a scene read on the loader's worker is
         // waited for, so the game time a load takes does not depend on how fast the machine
         // runs frames, and runs repeat under a seed.
@@ -70,6 +88,10 @@ int RunHeadless(engine::World& world, const Options& options, std::ostream& out,
         if (options.speed > 0)
             std::this_thread::sleep_until(
                 start + std::chrono::duration<double>(frames * kFixedFrame / options.speed));
+    }
+    if (QuitSignal()) {
+        if (run) run->Finish();
+        return StoppedBySignal(world, frames, out);
     }
     if (run) return run->Finish();
     out << fmt::format(
@@ -83,7 +105,7 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
     const bool capturing = !options.screenshot.empty();
     long frames = 0;
     auto last = Clock::now();
-    while (!world.QuitRequested() && !QuitDue(options, frames)) {
+    while (!world.QuitRequested() && !QuitDue(options, frames) && !QuitSignal()) {
         if (!desktop.PumpEvents()) break;
         const auto now = Clock::now();
         float dt = std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
@@ -99,19 +121,25 @@ int RunWindowed(engine::World& world, Desktop& desktop, const Options& options, 
         } else if (auto* watch = world.Find<ContentWatch>(); watch && watch->ChangeWaiting()) {
             world.Step(0.0f);
         }
-        if (capturing && world.GetTime().time + 1e-6 >= options.screenshotAt) {
+        // Counted in frame time, not game time: a paused game (the no-connection panel stops
+        // the game clock) is still photographed after that much play.
+        if (capturing && world.GetTime().unscaledTime + 1e-6 >= options.screenshotAt) {
             std::string error;
             if (!desktop.WriteScreenshot(options.screenshot, &error)) {
                 out << fmt::format("hearthwick: {}\n", error);
                 return 1;
             }
             out << fmt::format("screenshot of scene \"{}\" at {:.2f} s written to {}\n",
-                               world.Scenes().ActiveSceneName(), world.GetTime().time,
+                               world.Scenes().ActiveSceneName(), world.GetTime().unscaledTime,
                                options.screenshot.string());
             return 0;
         }
         desktop.Draw();
         desktop.Present();
+    }
+    if (QuitSignal()) {
+        if (run) run->Finish();
+        return StoppedBySignal(world, frames, out);
     }
     if (run) return run->Finish();
     out << fmt::format("Hearthwick closed after {} frames in scene \"{}\"\n", frames,
@@ -188,6 +216,31 @@ std::vector<autoplay::LevelId> EveryLevel(const std::vector<int>& levelsPerMode)
     return out;
 }
 
+// The first errors of a list, where the game was started; the rest are in the log.
+void PrintFirstErrors(std::ostream& out, const std::vector<std::string>& lines, size_t count,
+                      const std::string& logFile) {
+    constexpr size_t kShown = 5;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i)
+        out << "  " << lines[i] << "\n";
+    if (count > kShown)
+        out << fmt::format("  ... and {} more in the log{}\n", count - kShown,
+                           logFile.empty() ? "" : " " + logFile);
+}
+
+// A scene that does not load leaves the player in an empty world: its first errors go to the
+// terminal as well as to the log.
+void ReportFailedLoads(engine::World& world, std::ostream& out, const std::string& logFile) {
+    engine::World* w = &world;
+    world.Scenes().OnSceneLoaded([w, &out, logFile](const std::string& scene) {
+        const engine::SceneManager& scenes = w->Scenes();
+        if (scenes.ActiveSceneLoaded()) return;
+        out << fmt::format("hearthwick: scene \"{}\" did not load{}\n", scene,
+                           scenes.LoadErrorCount() ? ":" : "");
+        PrintFirstErrors(out, scenes.LoadErrors(), scenes.LoadErrorCount(), logFile);
+        out.flush();
+    });
+}
+
 }  // namespace
 
 bool RegisterScenes(engine::World& world, const std::filesystem::path& contentDir) {
@@ -219,8 +272,20 @@ bool PrepareScreenshot(const std::filesystem::path& file, std::ostream& out) {
 
 bool OpenFirstScene(engine::World& world, const std::filesystem::path& contentDir,
                     const std::string& scene, std::ostream& out) {
+    // The name comes from the command line: echoed with its control characters escaped, and
+    // looked up here so that the scene manager's own log line never echoes it as it is.
+    if (world.Scenes().IndexOf(scene) < 0) {
+        std::string names;
+        for (int i = 0; i < world.Scenes().SceneCount(); ++i)
+            names += (i == 0 ? "" : ", ") + Printable(world.Scenes().NameAt(i));
+        out << fmt::format(
+            "hearthwick: cannot open scene \"{}\": the content has no such scene "
+            "(it has {})\n",
+            Printable(scene), names);
+        return false;
+    }
     if (!world.Scenes().LoadSceneNow(scene)) {
-        out << fmt::format("hearthwick: cannot open scene \"{}\"\n", scene);
+        out << fmt::format("hearthwick: cannot open scene \"{}\"\n", Printable(scene));
         return false;
     }
     // The first scene of the build includes the long-lived objects; any other scene that brings
@@ -242,7 +307,7 @@ std::optional<std::filesystem::path> ContentFolder(const Options& options, std::
         std::error_code ec;
         if (!std::filesystem::is_directory(options.contentDir, ec)) {
             out << fmt::format("hearthwick: the content folder {} does not exist\n",
-                               options.contentDir.string());
+                               Printable(options.contentDir.string()));
             return std::nullopt;
         }
         return options.contentDir;
@@ -262,6 +327,8 @@ int RunGame(const Options& given, std::ostream& out) {
 }
 
 int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
+    // From here on SIGTERM and SIGINT end the run after the frame under way, saving first.
+    InstallQuitSignals();
     Options options = given;
     if (options.autoplay) {
         // The bot never touches a player's progress: a store in memory, and analytics kept in
@@ -292,13 +359,20 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     world.MakeCurrent();
     engine::UsePhysicsForPointerPicking(world);
     SetUpSdks(world, options, err);
-    if (!RegisterScenes(world, options.contentDir)) {
-        out << fmt::format(
-            "hearthwick: the content in {} has errors (see the log); run "
-            "hearthwick --check-content for the list\n",
-            options.contentDir.string());
+    const std::string logPath = logFile.IsOpen() ? logFile.Path().string() : std::string();
+    const auto contentErrors = engine::content::RegisterContentScenes(world, options.contentDir);
+    if (QuitSignal()) return StoppedBySignal(world, 0, out);
+    if (!contentErrors.empty() || world.Scenes().SceneCount() == 0) {
+        out << fmt::format("hearthwick: the content in {} has errors{}\n",
+                           options.contentDir.string(), contentErrors.empty() ? "" : ":");
+        std::vector<std::string> lines;
+        for (const auto& e : contentErrors)
+            lines.push_back(e.ToString());
+        PrintFirstErrors(out, lines, lines.size(), logPath);
+        out << "run hearthwick --check-content for the whole list\n";
         return 1;
     }
+    ReportFailedLoads(world, out, logPath);
     std::string first = options.scene.empty() ? world.Scenes().NameAt(0) : options.scene;
     // The bot plays the game from its start, as a player would.
     if (options.autoplay && options.scene.empty() && world.Scenes().IndexOf(kFirstScene) >= 0)
@@ -343,6 +417,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     }
 
     if (!OpenFirstScene(world, options.contentDir, first, out)) return 1;
+    if (QuitSignal()) return StoppedBySignal(world, 0, out);
     std::string watchError;
     if (options.watch && !world.Get<ContentWatch>().Start(options.contentDir, {}, &watchError)) {
         out << fmt::format("hearthwick: {}\n", watchError);
@@ -372,6 +447,10 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
             return 1;
         }
         if (desktop) SetUpDesktopServices(world);
+        // The log says why; a player in the window hears it too.
+        if (desktop && world.Prefs().ReadOnly())
+            world.Get<engine::ScreenNotice>().Show(
+                "Progress cannot be saved this time (the log says why)", kCannotSaveNoticeSeconds);
         if (!desktop) {
             if (!options.screenshot.empty()) {
                 out << fmt::format("hearthwick: cannot take a screenshot: {}\n", error);
@@ -380,6 +459,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
             out << fmt::format("No display ({}): running headless instead.\n", error);
         }
     }
+    if (QuitSignal()) return StoppedBySignal(world, 0, out);
     SetUpAdNetwork(world, options, desktop != nullptr);
     return desktop ? RunWindowed(world, *desktop, options, out, run.get())
                    : RunHeadless(world, options, out, run.get());

@@ -3,7 +3,9 @@
 // and steps frames until the player or --quit-after ends it: in a window where there is a display
 // (real time, clamped), headless otherwise (a fixed 1/60 s per frame, as fast as it can or at
 // --speed). With --autoplay the bot plays after every frame until it has played its levels, and
-// its report decides the exit code; --level starts a level directly.
+// its report decides the exit code; --level starts a level directly. SIGTERM and SIGINT end the
+// run after the frame under way (quit_signals.hpp), saving first, with exit code 128 + the
+// signal's number.
 #include <filesystem>
 #include <optional>
 #include <ostream>

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -61,6 +62,10 @@ struct ParseResult {
     int exitCode = 0;                // when it should not: 0 for --help, 2 for a usage error
     std::string output;              // help or error text to print
 };
+
+// `text` as it can be echoed to a terminal: control characters (a line break, an escape
+// sequence's start, C1 controls) written as \n, \t, \r or \xNN, everything else as it is.
+std::string Printable(std::string_view text);
 
 // The default data folder: $XDG_DATA_HOME/hearthwick, else ~/.local/share/hearthwick.
 std::filesystem::path DefaultDataDir();

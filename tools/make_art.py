@@ -878,6 +878,180 @@ def panel_sprite():
     return pic
 
 
+# --- the rewards: the prize wheel, the mystery boxes, the calendar's light -----------------------
+
+# Digits as strokes in the logo's box (1 wide, 1.4 high, y down), for the amounts on the wheel.
+DIGITS = {
+    "0": [_ellipse(0.5, 0.7, 0.5, 0.7, 0, 360, 24)],
+    "1": [[(0.2, 0.3), (0.55, 0), (0.55, 1.4)], [(0.2, 1.4), (0.9, 1.4)]],
+    "2": [_ellipse(0.5, 0.45, 0.45, 0.42, 180, 380, 12) + [(0, 1.4), (1, 1.4)]],
+    "3": [_ellipse(0.47, 0.36, 0.43, 0.36, -160, 90, 12),
+          _ellipse(0.47, 1.02, 0.5, 0.38, -90, 160, 12)],
+    "5": [[(0.95, 0), (0.12, 0), (0.05, 0.62)] + _ellipse(0.45, 0.95, 0.5, 0.45, -125, 150, 12)],
+}
+
+# The wheel's prizes, segment 1 first, clockwise from the top when the wheel stands at 0 degrees
+# (the order of SpiningManager.PrizeName in the menu scene).
+WHEEL_PRIZES = [100, 250, 50, 500, 150, 1000, 200, 300]
+
+
+def number_shapes(text, cx, cy, unit, angle, thick=0.24, gap=0.35):
+    """The number in stroke digits centred on (cx, cy), turned `angle` degrees clockwise (its top
+    towards the rim); one shape and bounding box per digit."""
+    width = (len(text) * (1 + gap) - gap) * unit
+    a = math.radians(angle)
+    ca, sa = math.cos(a), math.sin(a)
+
+    def place(u, v):  # u, v from the number's centre, y down
+        return cx + u * ca - v * sa, cy + u * sa + v * ca
+
+    out = []
+    for k, ch in enumerate(text):
+        ox = -width / 2 + k * (1 + gap) * unit
+        segs, xs, ys = [], [], []
+        for line in DIGITS[ch]:
+            pts = [place(ox + x * unit, (y - 0.7) * unit) for x, y in line]
+            for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+                segs.append(segment(ax, ay, bx, by, thick * unit / 2))
+            xs += [x for x, _ in pts]
+            ys += [y for _, y in pts]
+        pad = thick * unit + 2
+        out.append((union(*segs), (min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad)))
+    return out
+
+
+def wheel_sprite(s=512):
+    """Eight segments in two alternating pairs of colours with their prizes, a gold rim with
+    lamps, and the hub. Segment k lies clockwise from the top between (k - 1) x 45 and k x 45
+    degrees."""
+    pic = Picture(s, s)
+    c = s / 2
+    r = s * 0.47
+    colours = [hex_color(h) for h in ("e8504a", "f6b93b", "3d8bd9", "4bb05a",
+                                      "9b59d0", "f08c1d", "2aa1c9", "e0457b")]
+    pic.paint(circle(c, c + s * 0.012, r + s * 0.02), (0.2, 0.12, 0.05), alpha=0.45)
+
+    def segment_colour(x, y):
+        theta = math.degrees(math.atan2(x - c, -(y - c))) % 360  # clockwise from the top
+        k = int(theta // 45)
+        base = colours[k]
+        edge = abs(((theta + 22.5) % 45) - 22.5)  # darker near the dividing lines
+        return mix(shade(base, 0.82), mix(base, WHITE, 0.12), clamp01(edge / 6))
+    pic.paint(circle(c, c, r * 0.9), segment_colour)
+    for k in range(8):
+        a = math.radians(k * 45)
+        pic.paint(segment(c, c, c + r * 0.9 * math.sin(a), c - r * 0.9 * math.cos(a), s * 0.006),
+                  hex_color("fff4d6"))
+    pic.paint(ring(c, c, r * 0.95, r * 0.11), vgrad(hex_color("ffe27a"), hex_color("c9901e"), 0, s))
+    for k in range(16):
+        a = math.radians(k * 22.5 + 11.25)
+        pic.paint(circle(c + r * 0.95 * math.sin(a), c - r * 0.95 * math.cos(a), s * 0.014),
+                  hex_color("fffbe8"))
+    for k, prize in enumerate(WHEEL_PRIZES):
+        theta = k * 45 + 22.5
+        a = math.radians(theta)
+        px, py = c + r * 0.6 * math.sin(a), c - r * 0.6 * math.cos(a)
+        unit = s * (0.042 if prize >= 1000 else 0.05)
+        for shape, box in number_shapes(str(prize), px, py, unit, theta):
+            pic.paint(lambda x, y, f=shape: f(x - 1.5, y + 1.5), SHADOW, box, alpha=0.3)
+            pic.paint(shape, WHITE, box)
+    pic.paint(circle(c, c, r * 0.16), vgrad(hex_color("ffe27a"), hex_color("c9901e"), c - r * 0.16,
+                                             c + r * 0.16))
+    pic.paint(circle(c, c, r * 0.08), hex_color("fff4d6"))
+    return pic
+
+
+def wheel_pointer_sprite(w=96, h=128):
+    """The arrow over the wheel's top, pointing down into it."""
+    pic = Picture(w, h)
+    tip = [(w * 0.5, h * 0.96), (w * 0.1, h * 0.34), (w * 0.9, h * 0.34)]
+    pic.paint(lambda x, y: polygon(tip)(x, y - 3), (0.2, 0.05, 0.05), alpha=0.4)
+    pic.paint(union(polygon(tip), circle(w * 0.5, h * 0.32, w * 0.34)),
+              vgrad(hex_color("ff7a6e"), hex_color("c0322a"), 0, h))
+    pic.paint(circle(w * 0.5, h * 0.32, w * 0.14), hex_color("fff4d6"))
+    return pic
+
+
+def gift_sprite(s=192, question=True):
+    """A wrapped present, with a question mark on its front when face down."""
+    pic = Picture(s, s)
+    c = s / 2
+    body = rrect(c, s * 0.62, s * 0.34, s * 0.28, s * 0.04)
+    lid = rrect(c, s * 0.35, s * 0.39, s * 0.08, s * 0.04)
+    pic.paint(lambda x, y: union(body, lid)(x, y - 4), SHADOW, alpha=0.3)
+    pic.paint(body, vgrad(hex_color("b46be0"), hex_color("7b3fb0"), s * 0.34, s * 0.9))
+    pic.paint(lid, vgrad(hex_color("c98af0"), hex_color("9150c8"), s * 0.27, s * 0.43))
+    ribbon = hex_color("ffd54a")
+    pic.paint(union(rrect(c, s * 0.6, s * 0.055, s * 0.33, 0)), ribbon)
+    pic.paint(union(arc(c - s * 0.1, s * 0.22, s * 0.08, s * 0.04, 100, 350),
+                    arc(c + s * 0.1, s * 0.22, s * 0.08, s * 0.04, 190, 80)), ribbon)
+    if question:
+        q = union(arc(c, s * 0.55, s * 0.085, s * 0.045, 180, 90),
+                  segment(c, s * 0.635, c, s * 0.69, s * 0.024),
+                  circle(c, s * 0.77, s * 0.03))
+        pic.paint(lambda x, y: q(x - 2, y - 2), SHADOW, alpha=0.35)
+        pic.paint(q, WHITE)
+    return pic
+
+
+def coins_sprite(s, amount):
+    """A stack of coins with its amount under it."""
+    pic = Picture(s, s)
+    gold = hex_color("f6c744")
+    for i, (dx, dy) in enumerate([(-0.16, 0.1), (0.16, 0.1), (0, -0.08)]):
+        cx, cy = s / 2 + dx * s, s * 0.42 + dy * s
+        pic.paint(circle(cx, cy + s * 0.025, s * 0.2), hex_color("b98516"))
+        pic.paint(circle(cx, cy, s * 0.2), vgrad(mix(gold, WHITE, 0.35), hex_color("e0a92a"),
+                                                 cy - s * 0.2, cy + s * 0.2))
+        pic.paint(ring(cx, cy, s * 0.14, s * 0.025), hex_color("c8921f"))
+    unit = s * (0.085 if amount >= 1000 else 0.1)
+    for shape, box in number_shapes(str(amount), s / 2, s * 0.84, unit, 0):
+        pic.paint(lambda x, y, f=shape: f(x - 2, y - 2), SHADOW, box, alpha=0.35)
+        pic.paint(shape, hex_color("fff1b5"), box)
+    return pic
+
+
+def oops_sprite(s=192):
+    """An empty open box: nothing this time."""
+    pic = Picture(s, s)
+    c = s / 2
+    pic.paint(polygon([(c - s * 0.34, s * 0.42), (c + s * 0.34, s * 0.42), (c + s * 0.28, s * 0.86),
+                       (c - s * 0.28, s * 0.86)]),
+              vgrad(hex_color("c49a6c"), hex_color("8d6a43"), s * 0.42, s * 0.86))
+    pic.paint(polygon([(c - s * 0.34, s * 0.42), (c - s * 0.44, s * 0.26), (c - s * 0.08, s * 0.3),
+                       (c, s * 0.42)]), hex_color("d8b184"))
+    pic.paint(polygon([(c + s * 0.34, s * 0.42), (c + s * 0.44, s * 0.26), (c + s * 0.08, s * 0.3),
+                       (c, s * 0.42)]), hex_color("d8b184"))
+    face = union(circle(c - s * 0.09, s * 0.58, s * 0.025), circle(c + s * 0.09, s * 0.58, s * 0.025),
+                 arc(c, s * 0.76, s * 0.09, s * 0.03, 200, 340))
+    pic.paint(face, hex_color("5a4027"))
+    return pic
+
+
+def glow_frame_sprite(w=240, h=310):
+    """A soft golden light around a rounded box, clear in the middle: the calendar's box of the
+    day shows through it."""
+    pic = Picture(w, h)
+    m = 30
+    for i in range(10, 0, -1):
+        grow = i * 2.6
+        pic.paint(lambda x, y, g=grow: abs(rrect(w / 2, h / 2, w / 2 - m + g / 2, h / 2 - m + g / 2,
+                                                 24 + g / 2)(x, y)) - g / 2,
+                  (1, 0.84, 0.3), alpha=0.12)
+    pic.paint(lambda x, y: abs(rrect(w / 2, h / 2, w / 2 - m, h / 2 - m, 24)(x, y)) - 4,
+              hex_color("ffd54a"))
+    return pic
+
+
+def glow_sprite(s=256):
+    """A soft round light, white, for the box of the day and the pickups' halos."""
+    pic = Picture(s, s)
+    c = s / 2
+    for i in range(12, 0, -1):
+        pic.paint(circle(c, c, c * i / 12), (1, 0.95, 0.7), alpha=0.09)
+    return pic
+
+
 def ellipse(cx, cy, rx, ry):
     return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * min(rx, ry)
 
@@ -1012,6 +1186,15 @@ def sprites(dress_patterns, phone_patterns, watch_patterns):
         total += save_sprite(name, icon(name, color, g, circle_shape=round_))
     total += save_sprite("Tick", tick_sprite(64))
     total += save_sprite("MapArrow", map_arrow_sprite(64))
+    total += save_sprite("Wheel", wheel_sprite())
+    total += save_sprite("WheelPointer", wheel_pointer_sprite())
+    total += save_sprite("GiftBox", gift_sprite())
+    total += save_sprite("GiftOpen", gift_sprite(question=False))
+    total += save_sprite("Coins500", coins_sprite(192, 500))
+    total += save_sprite("Coins1000", coins_sprite(192, 1000))
+    total += save_sprite("Oops", oops_sprite())
+    total += save_sprite("Glow", glow_sprite())
+    total += save_sprite("GlowFrame", glow_frame_sprite())
     total += save_sprite("Panel", panel_sprite())
     base, knob = joystick_sprites()
     total += save_sprite("JoystickBase", base)
@@ -1138,9 +1321,24 @@ def sounds():
         (0.3, 0.15, 70, "sine", 0.9, 0.002, 30)]))
     total += write_wav("Door", "sounds/door.wav", door, fx)
     total += write_wav("Swoosh", "sounds/swoosh.wav", noise_burst(0.35, fx, 9, 9, 0.25), fx)
+    total += write_wav("WheelSpin", "sounds/wheel_spin.wav", wheel_ticks(fx), fx)
     total += write_wav("Music", "sounds/music.wav", music(), 11025)
     total += write_wav("Ambience", "sounds/ambience.wav", ambience(), 11025)
     return total
+
+
+def wheel_ticks(rate):
+    """The prize wheel's pegs: ticks that come quicker as it speeds up, then slow to a stop, over
+    the 3.4 s of a run."""
+    length = 3.4
+    events, t = [], 0.0
+    while t < length:
+        # The wheel's speed along its run: up for the first half, down over the second.
+        x = t / length
+        speed = max(0.08, 1 - abs(2 * x - 1))
+        events.append((t, 0.03, 2400, "sine", 0.5, 0.001, 90))
+        t += 0.035 / speed
+    return add(render(length, rate, events), noise_burst(length, rate, 11, 0.6, 0.02), 0.05)
 
 
 def looped(events, length, rate):

@@ -4,7 +4,8 @@
   content/scenes/shared/LongLived.json  the objects that live for the whole run (ads, analytics,
                                         music, the no-connection panel), included by SplashScene
   content/scenes/SplashScene.json       the timed bar, then the app-open ad
-  content/scenes/MainMenu.json          play, store, settings, exit, rating, share, the wheel
+  content/scenes/MainMenu.json          play, the store's video offers, settings, exit, rating,
+                                        share, the prize wheel and the daily reward
   content/scenes/LevelSelector.json     modes, then the levels of a mode
   content/scenes/Loading.json           banner, interstitial, the loading bar
   content/assets/chain.json             the locked mode button's picture (the other pictures and
@@ -164,17 +165,46 @@ def ad_load():
             ])], sort=40)]}
 
 
-def wallet(coin_text):
-    return {"name": "Wallet", "components": [{"type": "ScoreManager",
-                                               "fields": {"coinText": coin_text}}]}
+def wallet(coin_text=None, burst_from=None, counter="/Canvas/Coins"):
+    """The scene's coin wallet. With `burst_from` (an element in the middle of the screen) its
+    changes fly as coins between there and the counter's icon, with the coin sound; without
+    `coin_text` the counter's own CoinCounter writes the number."""
+    fields = {}
+    if coin_text:
+        fields["coinText"] = coin_text
+    if burst_from:
+        fields.update({"coinFlyPrefab": "/[Templates]/FlyingCoin",
+                       "addTarget": f"{counter}/CoinIcon", "addSpawnPoint": burst_from,
+                       "subTarget": burst_from, "subSpawnPoint": f"{counter}/CoinIcon",
+                       "audioSource": "/Wallet", "coinCollectClip": "Coin"})
+    comps = [{"type": "ScoreManager", "fields": fields}]
+    if burst_from:
+        comps.append({"type": "AudioSource", "fields": {"playOnAwake": False}})
+    return {"name": "Wallet", "components": comps}
 
 
-def coins(name="Coins", pos=(40, -230), size=(320, 100)):
-    """The coin counter in the top-left corner, below the small banner."""
+def flying_coin():
+    """The template of one coin of the wallet's burst."""
+    return {"name": "FlyingCoin", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [72, 72]}},
+        {"type": "Image", "fields": {"sprite": "Coin", "raycastTarget": False}}]}
+
+
+def coins(name="Coins", pos=(40, -230), rolling=False, size=(320, 100)):
+    """The coin counter in the top-left corner, below the small banner. A rolling one counts on
+    to each new balance (CoinCounter) instead of being written by the wallet."""
+    number = [text_comp("0", 52)]
+    if rolling:
+        number.append({"type": "CoinCounter"})
     return ui(name, [[0, 1], [0, 1]], (0, 1), pos, size, [image([0, 0, 0, 0.45])], [
         ui("CoinIcon", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (64, 64),
            [image(WHITE, sprite="Coin")]),
-        ui("CoinText", FULL, pos=(40, 0), size=(-80, 0), comps=[text_comp("0", 52)])])
+        ui("CoinText", FULL, pos=(40, 0), size=(-80, 0), comps=number)])
+
+
+def burst_point(name="CoinBurst", pos=(0, 0)):
+    """Where the wallet's coins start from (and go to when coins are taken)."""
+    return ui(name, pos=pos, size=(10, 10))
 
 
 def write(path, doc):
@@ -269,6 +299,177 @@ def close_button(target, pos=(0, -240), caption="OK"):
                           menu_call("HideGameObeject", target), size=(320, 110)))
 
 
+# The daily reward's seven days and their coins (DailyReward pays them in this order).
+DAY_COINS = [200, 500, 800, 1000, 1200, 1500, 2000]
+# The prize wheel's segments, 1 to 8 (the picture "Wheel" shows them in the same order,
+# tools/make_art.py).
+WHEEL_PRIZES = [100, 250, 50, 500, 150, 1000, 200, 300]
+STORE = "/Canvas/StorePanel"
+DAILY = "/Daily"
+
+
+def daily_reward():
+    """The daily reward: the calendar of seven day boxes over a dimmed backdrop (today's box
+    lit, pulsing and saying "Collect", the days already paid ticked), and the panel that says
+    what was collected. The check opens them itself, when the day has come."""
+    c = "/Canvas/DailyReward"
+    back = ui("Backdrop", FULL, size=(0, 0), comps=[image(SHADE)], active=False)
+    days = []
+    for i, amount in enumerate(DAY_COINS):
+        # Today's box is lit and says "Collect" (the check shows its "Today"); a paid day has
+        # its tick.
+        today = ui("Today", FULL, size=(0, 0), active=False, children=[
+            ui("Light", FULL, size=(60, 60),
+               comps=[image(WHITE, sprite="GlowFrame", raycastTarget=False)]),
+            ui("Collect", [[0.5, 0], [0.5, 0]], (0.5, 0.5), (0, 0), (170, 46),
+               comps=[image(GREEN, raycastTarget=False)], children=[label("Collect", 32)]),
+        ])
+        box = ui(f"Day{i + 1}", pos=(-615 + 205 * i, -30), size=(180, 250),
+                 comps=[image([0.98, 0.93, 0.82, 1], sprite="Panel"),
+                        {"type": "Button", "fields": {"interactable": False}},
+                        {"type": "ScaleAnimation", "enabled": False,
+                         "fields": {"loop": True, "Duration": 0.55, "Delay": 0,
+                                    "startScale": [0.9, 0.9, 0.9], "TweenType": "InOutSine"}}],
+                 children=[
+                     text("Title", (0, 92), (170, 50), f"Day {i + 1}", 36, INK),
+                     ui("Coin", pos=(0, 10), size=(84, 84),
+                        comps=[image(WHITE, sprite="Coin", raycastTarget=False)]),
+                     text("Amount", (0, -62), (170, 50), str(amount), 38, INK),
+                     today,
+                     ui("Tick", [[1, 1], [1, 1]], (0.5, 0.5), (-18, -18), (64, 64),
+                        comps=[image(WHITE, sprite="Tick", raycastTarget=False)], active=False),
+                 ])
+        days.append(box)
+    calendar = panel("Calendar", [
+        text("Title", (0, 250), (1400, 110), "Daily reward", 84, GOLD),
+        text("Text", (0, 170), (1400, 70), "Come back every day: the rewards grow for a week.",
+             42),
+        ui("Days", FULL, size=(0, 0), children=days),
+        button("CloseButton", (0, -270), "Later", GREY,
+               [call(DAILY, "DailyReward", "hideTarget", f"{c}/Calendar"),
+                call(DAILY, "DailyReward", "hideTarget", f"{c}/Backdrop")], size=(260, 90),
+               font=40),
+    ], size=(1560, 680))
+    collected = panel("Collected", [
+        text("Heading", (0, 130), (1000, 110), "Congratulations!", 80, GOLD),
+        ui("Coin", pos=(-330, -10), size=(110, 110),
+           comps=[image(WHITE, sprite="Coin", raycastTarget=False)]),
+        text("Text", (40, -10), (700, 100), "", 52),
+        default(button("OkButton", (0, -160), "OK", GREEN,
+                       [call(DAILY, "DailyReward", "okayButton")], size=(300, 110))),
+    ], size=(1100, 480))
+    holder = ui("DailyReward", FULL, size=(0, 0), children=[back, calendar, collected])
+    component = {"name": "Daily", "components": [{"type": "DailyReward", "fields": {
+        "_WaitBeforeActivating": 0.2, "RewardsBackPanel": f"{c}/Backdrop",
+        "RewardsText": f"{c}/Collected/Text", "RewardsPanel": f"{c}/Calendar",
+        "dayRewardButton": [f"{c}/Calendar/Days/Day{i + 1}" for i in range(len(DAY_COINS))],
+        "RewardCollectedPanel": f"{c}/Collected",
+        "dayClaimedMarks": [f"{c}/Calendar/Days/Day{i + 1}/Tick" for i in range(len(DAY_COINS))],
+        "dayTodayMarks": [f"{c}/Calendar/Days/Day{i + 1}/Today" for i in range(len(DAY_COINS))]}}]}
+    return holder, component
+
+
+def store_panel():
+    """The store: one row per rewarded-video offer (AdsWatch's four counters, and the bonus
+    mode of UnlockOnVideo), each with its counter and a watch button, and the result popups."""
+    def row(name, y, title, what, counter, calls):
+        return ui(name, pos=(0, y), size=(1300, 120), comps=[image([1, 1, 1, 0.08])], children=[
+            ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (84, 84),
+               [image(WHITE, sprite="Video", raycastTarget=False)]),
+            ui("Title", [[0, 0.5], [0, 0.5]], (0, 0.5), (130, 18), (700, 56),
+               [text_comp(title, 44, align="MiddleLeft")]),
+            ui("What", [[0, 0.5], [0, 0.5]], (0, 0.5), (130, -30), (700, 40),
+               [text_comp(what, 30, [0.8, 0.84, 0.92, 1], align="MiddleLeft")]),
+            ui("Counter", [[1, 0.5], [1, 0.5]], (1, 0.5), (-330, 0), (160, 70),
+               [text_comp(counter, 48, GOLD)]),
+            video_offer(button("WatchButton", (-20, 0), "Watch video", ORANGE, calls,
+                               size=(280, 96), font=38, anchor=[[1, 0.5], [1, 0.5]])),
+        ])
+
+    def store_call(method, component="AdsWatch"):
+        return [call(STORE, component, method)]
+
+    rows = [
+        row("Coins", 200, "500 coins", "after 3 videos", "0/3", store_call("Get500Coins")),
+        row("Levels", 80, "Unlock all levels", "after 5 videos", "0/5",
+            store_call("UnlockAllLevels")),
+        row("Modes", -40, "Unlock all modes", "after 3 videos", "0/3", store_call("UnlockAllModes")),
+        row("Dresses", -160, "Unlock every dress and accessory", "after 5 videos", "0/5",
+            store_call("UnlockAllPlayersFunc")),
+        row("BonusMode", -280, "Unlock the bonus mode", "after 3 videos, ready when it comes",
+            "0 / 3", store_call("UnlockMode_1", "UnlockOnVideo")),
+    ]
+    for r in rows:  # the button's own anchor: the row's right edge
+        r["children"][-1]["components"][0]["fields"]["pivot"] = [1, 0.5]
+        r["components"][0]["fields"]["sizeDelta"] = [1300, 110]
+    # Below the small banner and beside the coin counter.
+    store = panel("StorePanel", [
+        text("Title", (0, 355), (1000, 100), "Store", 80),
+        text("Text", (0, 290), (1300, 56), "Watch videos to earn coins and unlock the game.", 40),
+        *rows,
+        default(button("BackButton", (0, -380), "Back", BLUE, menu_call("closeStore"),
+                       size=(280, 90), font=40)),
+    ], size=(1500, 860), pos=(0, -90))
+    store["components"] += [
+        {"type": "AdsWatch", "fields": {
+            "videoWatchedPopup": "/Canvas/StoreResult", "HeadingText": "/Canvas/StoreResult/Heading",
+            "videoWatchedText": "/Canvas/StoreResult/Text",
+            "videoNotAvailble": "Video Not Available", "videoWatched": "Congratulations!",
+            "For500Coins": f"{STORE}/Coins/Counter", "UnlockLevels": f"{STORE}/Levels/Counter",
+            "ModeVideoText": f"{STORE}/Modes/Counter",
+            "UnlockAllPlayersText": f"{STORE}/Dresses/Counter",
+            "TotalVideo500Coins": 3, "TotalVideoLevels": 5, "TotalVideoAllModes": 3,
+            "TotalVideoAllPlayers": 5, "WrongSound": "Fail", "SuccessClip": "Success"}},
+        {"type": "UnlockOnVideo", "fields": {
+            "HuntingModeText": f"{STORE}/BonusMode/Counter", "TotalVideoHuntingMode": 3,
+            "videoWatchedPopup": "/Canvas/BonusResult", "Heading": "/Canvas/BonusResult/Heading",
+            "videoWatchedText": "/Canvas/BonusResult/Text", "videoNotAvailble": "Video",
+            "ButonClick": "Click", "ErrorClip": "Fail"}},
+        {"type": "AudioSource", "fields": {"playOnAwake": False}}]
+    result = panel("StoreResult", [
+        text("Heading", (0, 150), (1000, 110), "", 76, GOLD),
+        text("Text", (0, 10), (1000, 160), "", 48),
+        close_button("/Canvas/StoreResult", pos=(0, -170)),
+    ], size=(1100, 520))
+    bonus = panel("BonusResult", [
+        ui("Heading", pos=(0, 140), size=(130, 130), comps=[image(WHITE, sprite="Video")]),
+        text("Text", (0, 0), (1000, 100), "", 48),
+        close_button("/Canvas/BonusResult", pos=(0, -170)),
+    ], size=(1100, 520))
+    return store, result, bonus
+
+
+def wheel_panels():
+    """The prize wheel: the wheel (SpiningManager, its picture's segments in WHEEL_PRIZES order)
+    under its pointer, which closes itself when the prize is paid, and the prize panel."""
+    c = "/Canvas"
+    w = f"{c}/SpinWheelPanel/Wheel"
+    wheel = ui("Wheel", pos=(0, -20), size=(560, 560),
+               comps=[image(WHITE, sprite="Wheel", raycastTarget=False),
+                      {"type": "SpiningManager", "fields": {
+                          "congrats": f"{c}/SpinPrize", "winText": f"{c}/SpinPrize/Text",
+                          "PrizeName": WHEEL_PRIZES, "audioSource": w, "spin": "WheelSpin",
+                          "collect": "Success", "SpinerPanel": f"{c}/SpinWheelPanel"}},
+                      {"type": "AudioSource", "fields": {"playOnAwake": False}}])
+    wheel_panel = panel("SpinWheelPanel", [
+        text("Title", (0, 330), (1000, 100), "Prize wheel", 80, GOLD),
+        ui("Rim", pos=(0, -20), size=(640, 640),
+           comps=[image([1, 0.85, 0.4, 0.55], sprite="Glow", raycastTarget=False)]),
+        wheel,
+        ui("Pointer", pos=(0, 255), size=(84, 112),
+           comps=[image(WHITE, sprite="WheelPointer", raycastTarget=False)]),
+        text("Spinning", (0, -340), (800, 70), "Spinning... good luck!", 48, active=False),
+    ], size=(1000, 820))
+    prize = panel("SpinPrize", [
+        text("Heading", (0, 150), (1000, 110), "Congratulations!", 80, GOLD),
+        ui("Coin", pos=(-360, 0), size=(110, 110),
+           comps=[image(WHITE, sprite="Coin", raycastTarget=False)]),
+        text("Text", (40, 0), (760, 150), "", 50),
+        close_button(f"{c}/SpinPrize", pos=(0, -170), caption="Collect"),
+    ], size=(1100, 520))
+    return wheel_panel, prize
+
+
 def main_menu():
     c = "/Canvas"
     main_panel = ui("MainMenuPanel", FULL, size=(0, 0), comps=[image([0, 0, 0, 0])], children=[
@@ -282,11 +483,7 @@ def main_menu():
         button("ShareButton", (-300, -360), "Share", BLUE, menu_call("share")),
         button("ExitButton", (300, -360), "Exit", RED, menu_call("ShowExitCanvas")),
     ])
-    store = panel("StorePanel", [
-        text("Title", (0, 250), (1000, 120), "Store", 90),
-        text("Note", (0, 40), (1000, 200), "Video offers open here soon.", 52),
-        button("BackButton", (0, -240), "Back", BLUE, menu_call("closeStore"), size=(320, 110)),
-    ])
+    store, store_result, bonus_result = store_panel()
     settings = panel("SettingPanel", [
         text("Title", (0, 250), (1000, 120), "Settings", 90),
         text("SoundLabel", (-200, 90), (400, 90), "Sound", 56),
@@ -325,21 +522,17 @@ def main_menu():
         default(button("CloseButton", (220, -200), "Close", BLUE,
                        menu_call("HideGameObeject", f"{c}/WatchSpinVideo"), size=(340, 120))),
     ], size=(1100, 640))
-    wheel_panel = panel("SpinWheelPanel", [
-        text("Title", (0, 270), (1000, 110), "Prize wheel", 80),
-        ui("Wheel", pos=(0, 20), size=(360, 360), comps=[image(GOLD), {"type": "SpiningManager"}],
-           children=[label("Spin!", 64, INK)]),
-        text("Spinning", (0, -210), (800, 80), "Spinning...", 52, active=False),
-        button("CloseButton", (0, -300), "Close", BLUE,
-               menu_call("HideGameObeject", f"{c}/SpinWheelPanel"), size=(320, 100)),
-    ], size=(1100, 760))
+    wheel_panel, prize = wheel_panels()
     message = panel("WatchVideoPanel", [
         text("Heading", (0, 150), (1000, 120), "", 80),
         text("Text", (0, 0), (1000, 120), "", 52),
         close_button(f"{c}/WatchVideoPanel", pos=(0, -180)),
     ], size=(1100, 560))
+    daily, daily_component = daily_reward()
     ui_canvas = canvas("Canvas", [screen("Background", BACKDROP, []), main_panel, store, settings,
-                                   exit_panel, spin_offer, wheel_panel, message, coins()])
+                                   exit_panel, spin_offer, wheel_panel, prize, message,
+                                   store_result, bonus_result, daily, burst_point(),
+                                   coins(rolling=True)])
     menu = {"name": "Menu", "components": [
         {"type": "MainMenu", "fields": {
             "MainMenuPanel": f"{c}/MainMenuPanel", "ExitPanel": f"{c}/ExitPanel",
@@ -351,7 +544,9 @@ def main_menu():
             "SpnerOn": f"{c}/SpinWheelPanel/Spinning", "spinwheelPanel": f"{c}/SpinWheelPanel"}},
         {"type": "AudioSource", "fields": {"playOnAwake": False}}]}
     write(SCENES / "MainMenu.json", {"objects": [camera(), ad_load(), ui_canvas, menu,
-                                                 wallet(f"{c}/Coins/CoinText")]})
+                                                 daily_component,
+                                                 wallet(burst_from=f"{c}/CoinBurst")],
+                                     "templates": [flying_coin()]})
 
 
 # --- LevelSelector ------------------------------------------------------------------------------

@@ -762,7 +762,11 @@ def rabbit(name, fur, pos, yaw=0, with_walker=True):
     ]
     comps = [{"type": "AnimationController", "fields": {"controller": "PetRabbit"}}]
     if with_walker:
-        comps += [{"type": "NavMeshAgent", "enabled": False,
+        # A walker's character collider, switched on with its agent, sets off the door volumes.
+        comps += [{"type": "CharacterController", "enabled": False,
+                   "fields": {"radius": 0.18, "height": 0.45, "center": [0, 0.24, 0],
+                              "stepOffset": 0.1}},
+                  {"type": "NavMeshAgent", "enabled": False,
                    "fields": {"speed": 1.8, "radius": 0.2, "height": 0.4}},
                   {"type": "NavMeshTest", "enabled": False},
                   {"type": "changeTexture"}]

@@ -103,17 +103,93 @@ def window(at, width=1.6, sill=0.9, top=2.2):
     return (at, width, sill, top, True)
 
 
-def door_leaf(name, hinge, yaw_closed, swing, width=DOOR_W - 0.1):
-    """A door leaf standing open against the wall. `hinge` is the hinge post (x, z); the leaf runs
-    from it along `yaw_closed` when shut and is turned by `swing` degrees about the hinge. An
-    AnimationController with "HouseDoor" on the door object opens and closes its "Hinge". The leaf
-    is solid and tagged "Wall", so the orbit camera never slips behind it; the navigation mesh
-    goes round it like round any furniture, since it stands open."""
-    leaf = solid("Leaf", [width / 2, DOOR_H / 2 - 0.01, 0], [width, DOOR_H - 0.04, 0.05], "DoorLeaf",
-                 children=[shape("Knob", [width / 2 - 0.1, 0.05, 0.05], [0.06, 0.06, 0.06], "Steel",
-                                 kind="Sphere")])
-    hinge_obj = obj("Hinge", rot=[0, swing, 0], children=[leaf])
-    return obj(name, [hinge[0], FLOOR_Y, hinge[1]], [0, yaw_closed, 0], children=[hinge_obj])
+LEAF_W = DOOR_W - 0.1  # a hinged leaf, 5 cm short of each jamb
+IGNORE_NAVMESH = 3  # the layer of things that get out of the way of whoever walks up
+# The doors open in 0.6 s, so a leaf has swung clear by the time someone walking up at 3.5 m/s
+# (the player's walking speed) reaches it, also coming along the wall into the side of the volume.
+DOOR_SPEED = 1.6
+
+
+def door_panel(width, height, thickness, mat, center, handle=True):
+    """The leaf's solid panel: drawn, a box collider tagged "Wall" (the orbit camera stays on
+    the near side of a shut or open leaf) on the "Ignore NavMesh" layer (the doorway stays in
+    the navigation mesh; the door opens for the walker instead). With `handle`, a lever on each
+    face near the free edge (the panel's -z end), under the child `Handle`."""
+    children = []
+    if handle:
+        children.append(obj("Handle", [0, 1.0 - center[1], -width / 2 + 0.1], children=[
+            shape("Front", [thickness / 2 + 0.02, 0, 0.06], [0.03, 0.03, 0.13], "Steel"),
+            shape("Back", [-thickness / 2 - 0.02, 0, 0.06], [0.03, 0.03, 0.13], "Steel")]))
+    size = [thickness, height, width]
+    return obj("Panel", center, tag="Wall", layer=IGNORE_NAVMESH,
+               components=[kit.renderer("Box", size, mat), kit.box_collider(size)],
+               children=children)
+
+
+def door_volume(name, centre, yaw, door_path, components=(), depth=2.4, width=3.2):
+    """The trigger volume of a door: `depth` metres on each side of the doorway, `width` across
+    it, as high as the doorway, with the DoorTrigger that opens the door at `door_path`."""
+    return obj(name, [centre[0], FLOOR_Y, centre[1]], [0, yaw, 0], components=[
+        kit.box_collider([2 * depth, DOOR_H, width], [0, DOOR_H / 2, 0], trigger=True),
+        {"type": "DoorTrigger", "fields": {"Door": door_path}}, *components])
+
+
+def hinged_door(name, centre, along, handle_controller=False):
+    """A hinged door in the doorway centred at `centre` (x, z, on the wall's centre line).
+    `along` is the unit direction (x, z) from the hinge across the doorway. The Door sits on the
+    pivot at the hinge, turned so that its +x (the leaf's front) faces across the wall and the
+    panel runs from the hinge along its -z, as Door expects: the leaf swings away from whoever
+    walks up. Returns the door and its volume."""
+    ax, az = along
+    hinge = (centre[0] - ax * LEAF_W / 2, centre[1] - az * LEAF_W / 2)
+    front = (-az, ax)
+    yaw = math.degrees(math.atan2(-front[1], front[0]))
+    comps = [{"type": "Door", "fields": {"Speed": DOOR_SPEED}}]
+    if handle_controller:
+        comps.append({"type": "AnimationController", "fields": {"controller": "DoorHandle"}})
+    panel = door_panel(LEAF_W, DOOR_H - 0.04, 0.05, "DoorLeaf", [0, DOOR_H / 2 - 0.01, -LEAF_W / 2])
+    door = obj(name, [hinge[0], FLOOR_Y, hinge[1]], [0, yaw, 0], components=comps,
+               children=[panel])
+    return door, door_volume(name + "Volume", centre, yaw, f"/House/Doors/{name}")
+
+
+def sliding_door(name, centre, slide, outward):
+    """A glass sliding door on the outside face of the wall, covering the doorway centred at
+    `centre` when shut and sliding `slide` (a unit direction along the wall) to open. `outward` is
+    the unit direction (x, z) out of the house. Returns the door and its volume."""
+    width = DOOR_W + 0.1
+    ox, oz = outward
+    pos = [centre[0] + ox * (WALL_T / 2 + 0.04), FLOOR_Y, centre[1] + oz * (WALL_T / 2 + 0.04)]
+    yaw = math.degrees(math.atan2(ox, oz)) - 90  # the panel's width along the wall
+    height = DOOR_H + 0.05
+    glass = obj("Panel", [0, height / 2, 0], tag="Wall", layer=IGNORE_NAVMESH,
+                components=[kit.renderer("Box", [0.04, height, width], "Glass"),
+                            kit.box_collider([0.06, height, width])],
+                children=[shape("FrameTop", [0, height / 2 - 0.03, 0], [0.06, 0.06, width], "DoorFrame"),
+                          shape("FrameBottom", [0, -height / 2 + 0.03, 0], [0.06, 0.06, width],
+                                "DoorFrame"),
+                          shape("FrameLeft", [0, 0, width / 2 - 0.03], [0.06, height, 0.06], "DoorFrame"),
+                          shape("FrameRight", [0, 0, -width / 2 + 0.03], [0.06, height, 0.06],
+                                "DoorFrame"),
+                          shape("Pull", [0.05, 0, -width / 2 + 0.12], [0.03, 0.4, 0.03], "Steel")])
+    door = obj(name, pos, [0, yaw, 0], components=[{"type": "Door", "fields": {
+        "IsRotatingDoor": False, "Speed": DOOR_SPEED, "SlideDirection": [slide[0], 0, slide[1]],
+        "SlideAmount": width}}],
+        children=[glass])
+    nav_yaw = math.degrees(math.atan2(-oz, ox))
+    return door, door_volume(name + "Volume", centre, nav_yaw, f"/House/Doors/{name}")
+
+
+def lamp(name, pos, on=True, kind="Ceiling", rot=None):
+    """A lamp whose light is its child `Glow` (switched by the door passes)."""
+    if kind == "Ceiling":
+        parts = [shape("Fitting", [0, 0.02, 0], [0.5, 0.04, 0.5], "LampFitting", kind="Cylinder"),
+                 shape("Glow", [0, -0.04, 0], [0.42, 0.08, 0.42], "LampShade", kind="Cylinder",
+                       active=on)]
+    else:  # a wall lamp, on a wall facing +z
+        parts = [shape("Fitting", [0, 0, -0.04], [0.22, 0.3, 0.06], "LampFitting"),
+                 shape("Glow", [0, 0, 0.04], [0.16, 0.24, 0.1], "LampShade", active=on)]
+    return group(name, pos, parts, rot=rot)
 
 
 def frame(name, center, along_x, width=DOOR_W, height=DOOR_H):
@@ -269,6 +345,29 @@ def house_walls():
     return out
 
 
+def door_pass(name, centre, door, near, beyond, beyond_width, enables, disables,
+              kind="InsideDoor"):
+    """One way through an animated door in a wall along x: the volume at the door, `near` metres
+    off the wall's centre line (signed, + north), with its InsideDoor or OutsideDoor, and the
+    volume `<name>Beyond` (`beyond` metres off, `beyond_width` wide, inactive until the volume at
+    the door arms it) that completes the pass with its InsideDisables or OutSideDisbale. `door`
+    names the door whose animation controller the pass drives. Returns the two volumes."""
+    x, z = centre
+    base = f"/House/Doors/{name}"
+    beyond_kind = "InsideDisables" if kind == "InsideDoor" else "OutSideDisbale"
+
+    def volume(vname, offset, width, depth, comp, active):
+        return obj(vname, [x, FLOOR_Y, z + offset], active=active, components=[
+            kit.box_collider([width, DOOR_H, depth], [0, DOOR_H / 2, 0], trigger=True), comp])
+
+    at_door = volume(name, near, DOOR_W, 0.5, {"type": kind, "fields": {
+        "Enables": enables, "Disables": disables, "DoorAnim": f"/House/Doors/{door}",
+        "onColide": base + "Beyond"}}, True)
+    past_door = volume(name + "Beyond", beyond, beyond_width, 0.6,
+                       {"type": beyond_kind, "fields": {"Coliderof": base}}, False)
+    return [at_door, past_door]
+
+
 def house_doors():
     frames = [frame("FrontDoorFrame", (FRONT_DOOR_X, -7), True),
               frame("BackDoorFrame", (BACK_DOOR_X, 7), True),
@@ -277,15 +376,33 @@ def house_doors():
               frame("LaundryDoorFrame", (LAUNDRY_DOOR_X, 1.5), True),
               frame("KidsRoomDoorFrame", (KIDS_DOOR_X, 1.5), True),
               frame("BedroomDoorFrame", (6, BEDROOM_DOOR_Z), False)]
-    w = DOOR_W / 2
-    # Leaves hinge on one jamb and stand open against the wall inside the room they lead to.
-    leaves = [door_leaf("FrontDoor", (FRONT_DOOR_X + w, -7 + 0.1), 180, 90),
-              door_leaf("BackDoor", (BACK_DOOR_X - w, 7 - 0.1), 0, 90),
-              door_leaf("BathroomDoor", (BATH_DOOR_X - w, 1.5 + 0.1), 0, -90),
-              door_leaf("LaundryDoor", (LAUNDRY_DOOR_X - w, 1.5 + 0.1), 0, -90),
-              door_leaf("KidsRoomDoor", (KIDS_DOOR_X + w, 1.5 + 0.1), 180, 90),
-              door_leaf("BedroomDoor", (6 + 0.1, BEDROOM_DOOR_Z - w), -90, 90)]
-    return group("Doors", children=frames + leaves)
+    # Hinged leaves inside and at the front, shut at rest; a glass door slides open to the
+    # garden. Each opens for whoever walks into its volume and closes after them.
+    doors = [hinged_door("FrontDoor", (FRONT_DOOR_X, -7), (-1, 0), handle_controller=True),
+             sliding_door("BackDoor", (BACK_DOOR_X, 7), (1, 0), (0, 1)),
+             hinged_door("BathroomDoor", (BATH_DOOR_X, 1.5), (1, 0), handle_controller=True),
+             hinged_door("LaundryDoor", (LAUNDRY_DOOR_X, 1.5), (1, 0)),
+             hinged_door("KidsRoomDoor", (KIDS_DOOR_X, 1.5), (-1, 0)),
+             hinged_door("BedroomDoor", (6, BEDROOM_DOOR_Z), (0, 1))]
+    leaves = [d for d, _ in doors]
+    volumes = [v for _, v in doors]
+    # The bathroom's light comes on as someone goes in and goes off two seconds after the player
+    # has come out; the living room's lights and the porch lamp change over the same way at the
+    # front door (the outside pass sees the player in, the inside pass sees them out).
+    bath_glow = ["/House/Bathroom/Lamp/Glow"]
+    living_glow = ["/House/LivingRoom/Lamps/Lamp1/Glow", "/House/LivingRoom/Lamps/Lamp2/Glow"]
+    porch_glow = ["/House/Doors/PorchLamp/Glow"]
+    passes = (door_pass("BathroomIn", (BATH_DOOR_X, 1.5), "BathroomDoor", -0.35, 1.9, 3.6,
+                        bath_glow, [])
+              + door_pass("BathroomOut", (BATH_DOOR_X, 1.5), "BathroomDoor", 0.35, -1.9, 3.6, [],
+                          bath_glow)
+              + door_pass("FrontDoorOut", (FRONT_DOOR_X, -7), "FrontDoor", 0.35, -3.0, 7.0,
+                          porch_glow, living_glow)
+              + door_pass("FrontDoorIn", (FRONT_DOOR_X, -7), "FrontDoor", -0.35, 2.5, 7.0,
+                          living_glow, porch_glow, kind="OutsideDoor"))
+    porch = lamp("PorchLamp", [FRONT_DOOR_X - 1.2, FLOOR_Y + 2.3, -7 - WALL_T / 2 - 0.01],
+                 on=False, kind="Wall", rot=[0, 180, 0])
+    return group("Doors", children=frames + leaves + volumes + passes + [porch])
 
 
 def kitchen():
@@ -420,8 +537,10 @@ def living_room():
              view("East", [-3.0, 6.0, 0.8], [3.0, 0.3, -4.0]),
              view("Sofa", [-11.0, 1.8, -1.5], [-8.2, 0.8, -4.0]),
              view("Family", [-5.0, 1.6, -6.2], [-4.3, 0.95, -2.0])]
+    lamps = group("Lamps", children=[lamp("Lamp1", [-7.0, FLOOR_Y + WALL_H - 0.05, -2.75]),
+                                     lamp("Lamp2", [1.5, FLOOR_Y + WALL_H - 0.05, -2.75])])
     return room("LivingRoom", "WoodFloor", LIVING, 2.0, furniture=furniture, props=props,
-                places=places, seats=seats, views=views)
+                places=places, seats=seats, views=views, extra=[lamps])
 
 
 def bathroom():
@@ -457,7 +576,7 @@ def bathroom():
     views = [view("Overview", [-1.5, 5.8, 1.9], [-3.2, 0.4, 5.0]),
              view("Tub", [-2.6, 1.9, 4.3], [-4.0, 0.5, 6.4])]
     return room("Bathroom", "BathTiles", BATHROOM, 1.0, furniture=furniture, props=props,
-                places=places, views=views)
+                places=places, views=views, extra=[lamp("Lamp", [-3.0, FLOOR_Y + WALL_H - 0.05, 4.25])])
 
 
 def laundry():
@@ -939,39 +1058,86 @@ def toggle_controller(name, param, still_state, moving_state, fade=0.3, extra_pa
                              "conditions": [cond(param, False)], "duration": fade}]}
 
 
+def house_door_controller():
+    """"HouseDoor": an animated door that swings its child `Hinge`. "open" swings it out and
+    holds it open while set, "openIn" the same inwards. "Open" is the scripted pass's request
+    (DoorManager on an inside door sets it and never clears it): the door swings out, stays open
+    for the 1.6 s of the pass and swings shut again (unless "open" holds it), and a set "Open"
+    does not open it again until it has been cleared."""
+    out_pose, in_pose, rest = (0, -90, 0), (0, 90, 0), (0, 0, 0)
+
+    def move(name, a, b, length=1, hold=None):
+        keys = [(0, a), (1, b)] + ([(hold, b)] if hold else [])
+        return {"name": name, "length": hold or length, "tracks": [rot_track("Hinge", keys)]}
+
+    def still(name, pose):
+        return {"name": name, "length": 1, "loop": True, "tracks": [rot_track("Hinge", [(0, pose)])]}
+
+    def go(a, b, *conds, exit_time=None, fade=0.0):
+        t = {"from": a, "to": b}
+        if conds:
+            t["conditions"] = list(conds)
+        if exit_time is not None:
+            t["exitTime"] = exit_time
+        if fade:
+            t["duration"] = fade
+        return t
+
+    states = [still("Closed", rest), move("Opening", rest, out_pose), still("Open", out_pose),
+              move("Closing", out_pose, rest), move("OpeningIn", rest, in_pose),
+              still("OpenIn", in_pose), move("ClosingIn", in_pose, rest),
+              move("PassOpening", rest, out_pose, hold=1.6), move("PassClosing", out_pose, rest),
+              still("PassDone", rest)]
+    transitions = [
+        go("Closed", "Opening", cond("open")), go("Closed", "OpeningIn", cond("openIn")),
+        go("Closed", "PassOpening", cond("Open")),
+        go("Opening", "Open", exit_time=1.0), go("Opening", "Closing", cond("open", False), fade=0.3),
+        go("Open", "Closing", cond("open", False)),
+        # Shut with "Open" still set, the door waits in PassDone until it is cleared.
+        go("Closing", "Closed", cond("Open", False), exit_time=1.0),
+        go("Closing", "PassDone", cond("Open"), exit_time=1.0),
+        go("Closing", "Opening", cond("open"), fade=0.3),
+        go("OpeningIn", "OpenIn", exit_time=1.0),
+        go("OpeningIn", "ClosingIn", cond("openIn", False), fade=0.3),
+        go("OpenIn", "ClosingIn", cond("openIn", False)),
+        go("ClosingIn", "Closed", cond("Open", False), exit_time=1.0),
+        go("ClosingIn", "PassDone", cond("Open"), exit_time=1.0),
+        go("ClosingIn", "OpeningIn", cond("openIn"), fade=0.3),
+        go("PassOpening", "Open", cond("open"), exit_time=1.0),
+        go("PassOpening", "PassClosing", cond("open", False), exit_time=1.0),
+        go("PassClosing", "PassDone", exit_time=1.0),
+        go("PassClosing", "Opening", cond("open"), fade=0.3),
+        go("PassDone", "Opening", cond("open")), go("PassDone", "OpeningIn", cond("openIn")),
+        go("PassDone", "Closed", cond("Open", False)),
+    ]
+    return {"kind": "animationController", "name": "HouseDoor",
+            "parameters": [{"name": p, "type": "Bool"} for p in ("open", "openIn", "Open")],
+            "defaultState": "Closed", "states": states, "transitions": transitions}
+
+
+def door_handle_controller():
+    """"DoorHandle": the levers of a door that its Door moves, pressed once each time one of the
+    animated door's bools ("open", "openIn", "Open") is set: down, held a moment and back; the
+    next press waits until that bool has been cleared."""
+    states = [{"name": "Still", "length": 1, "loop": True,
+               "tracks": [rot_track("Panel/Handle", [(0, (0, 0, 0))])]}]
+    transitions = []
+    for p in ("open", "openIn", "Open"):
+        states.append({"name": f"Press_{p}", "length": 0.9, "tracks": [rot_track(
+            "Panel/Handle", [(0, (0, 0, 0)), (0.2, (32, 0, 0)), (0.6, (32, 0, 0)), (0.9, (0, 0, 0))])]})
+        states.append({"name": f"Pressed_{p}", "length": 1, "loop": True,
+                       "tracks": [rot_track("Panel/Handle", [(0, (0, 0, 0))])]})
+        transitions += [{"from": "Still", "to": f"Press_{p}", "conditions": [cond(p)]},
+                        {"from": f"Press_{p}", "to": f"Pressed_{p}", "exitTime": 1.0},
+                        {"from": f"Pressed_{p}", "to": "Still", "conditions": [cond(p, False)]}]
+    return {"kind": "animationController", "name": "DoorHandle",
+            "parameters": [{"name": p, "type": "Bool"} for p in ("open", "openIn", "Open")],
+            "defaultState": "Still", "states": states, "transitions": transitions}
+
+
 def prop_controllers():
-    door = {
-        "kind": "animationController", "name": "HouseDoor",
-        "parameters": [{"name": "open", "type": "Bool"}, {"name": "openIn", "type": "Bool"},
-                       {"name": "Open", "type": "Bool"}],
-        "defaultState": "Closed",
-        "states": [
-            {"name": "Closed", "length": 1, "loop": True,
-             "tracks": [rot_track("Hinge", [(0, (0, 0, 0))])]},
-            {"name": "Opening", "length": 1,
-             "tracks": [rot_track("Hinge", [(0, (0, 0, 0)), (1, (0, -90, 0))])]},
-            {"name": "OpeningIn", "length": 1,
-             "tracks": [rot_track("Hinge", [(0, (0, 0, 0)), (1, (0, 90, 0))])]},
-            {"name": "Closing", "length": 1,
-             "tracks": [rot_track("Hinge", [(0, (0, -90, 0)), (1, (0, 0, 0))])]},
-            {"name": "ClosingIn", "length": 1,
-             "tracks": [rot_track("Hinge", [(0, (0, 90, 0)), (1, (0, 0, 0))])]},
-        ],
-        "transitions": [
-            {"from": "Closed", "to": "Opening", "conditions": [cond("open")]},
-            {"from": "Closed", "to": "Opening", "conditions": [cond("Open")]},
-            {"from": "Closed", "to": "OpeningIn", "conditions": [cond("openIn")]},
-            {"from": "Opening", "to": "Closing",
-             "conditions": [cond("open", False), cond("Open", False)],
-             "duration": 0.3},
-            {"from": "OpeningIn", "to": "ClosingIn", "conditions": [cond("openIn", False)],
-             "duration": 0.3},
-            {"from": "Closing", "to": "Closed", "exitTime": 1.0},
-            {"from": "ClosingIn", "to": "Closed", "exitTime": 1.0},
-            {"from": "Closing", "to": "Opening", "conditions": [cond("open")], "duration": 0.3},
-            {"from": "Closing", "to": "Opening", "conditions": [cond("Open")], "duration": 0.3},
-            {"from": "ClosingIn", "to": "OpeningIn", "conditions": [cond("openIn")], "duration": 0.3},
-        ]}
+    door = house_door_controller()
+    handle = door_handle_controller()
     swing = toggle_controller(
         "SwingRide", "swing",
         {"name": "Still", "length": 1, "loop": True, "tracks": [rot_track("", [(0, (0, 0, 0))])]},
@@ -1015,7 +1181,7 @@ def prop_controllers():
                {"path": "Glow", "property": "Scale", "interpolation": "Smooth",
                 "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1.0, "value": [1.12, 1, 1.12]},
                          {"time": 2.0, "value": [1, 1, 1]}]}]}]}
-    return [door, swing, carousel, pan, drum, press, lunch, target, bob]
+    return [door, handle, swing, carousel, pan, drum, press, lunch, target, bob]
 
 
 # --- the tour ------------------------------------------------------------------------------------

@@ -3,13 +3,18 @@
 
   content/scenes/main/hud.json     the in-level canvases: the HUD (pause, skip, coins, minimap),
                                    the walking controls, the task button, a checkpoint's start
-                                   button, the dialogue box, the instruction box, the success,
-                                   failure and pause panels, the item panel, the popups, the fade,
+                                   button, the dialogue box, the instruction box, the success
+                                   panels with their doubled-coins offer, the failure and pause
+                                   panels, the item panel, the popups, the reward pickups' popups
+                                   and the mystery gift, the fade,
                                    the first-run panel, the settings canvas and the driving canvas,
-                                   the onboarding object that GameManager switches on, and the
-                                   scene's own ad-loading panel
+                                   the onboarding object that GameManager switches on, the reward
+                                   pickups' RewardManager and TimerManager, and the scene's own
+                                   ad-loading panel
   content/scenes/main/marker.json  the marker a task point shows, a copy of the shared template
                                    "TaskMarker" that a level includes as the point's child
+  content/scenes/main/pickup_*.json the looks of the reward pickups (coins, briefcase, gift, run),
+                                   which a level includes as the pickup's child
   content/assets/hud.json          the minimap panel's animation controller
   content/scenes/DriveTour.json    a small scene to drive the family car on the street with its
                                    follow camera and the driving canvas
@@ -24,9 +29,10 @@ The layout helpers are the chain scenes' (tools/make_chain_scenes.py): a 1920 x 
 buttons with a readable text child, since the autoplay bot reads what is on screen."""
 import json
 
-from make_chain_scenes import (BLUE, CENTER, CONTENT, FULL, GOLD, GREEN, INK, ORANGE, RED, SCENES,
-                               WHITE, ad_load, button, call, canvas, coins, default, image, label,
-                               panel, text, text_comp, ui, video_offer, write)
+from make_chain_scenes import (BLUE, CENTER, CONTENT, FULL, GOLD, GREEN, GREY, INK, ORANGE, RED,
+                               SCENES, SHADE, WHITE, ad_load, burst_point, button, call, canvas,
+                               coins, default, image, label, panel, text, text_comp, ui,
+                               video_offer, write)
 
 GM = "/Manager"
 C = "/Canvas"
@@ -143,6 +149,17 @@ def task_panel():
               ])
 
 
+def drag_hint():
+    """The hint of a player's first drag (GameManager.DragTutorial): shown by a drag task until
+    the first touch. It takes no pointer, so the touch reaches what is dragged."""
+    return ui("DragHint", TOP, (0.5, 1), (0, -260), (760, 150),
+              comps=[image(DARK, raycastTarget=False)], active=False, children=[
+                  ui("Hand", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (110, 110),
+                     comps=[image(WHITE, sprite="TaskHand", raycastTarget=False)]),
+                  ui("Text", FULL, (0.5, 0.5), (70, 0), (-180, -20),
+                     comps=[text_comp("Drag it to where it goes", 44, align="MiddleLeft")])])
+
+
 def instruction():
     box = panel("Instruction", [
         text("Heading", (0, 190), (1000, 100), "Your job", 70, GOLD),
@@ -163,7 +180,18 @@ def end_panels():
     autoplay bot, reads that the level was won), the failure panel ("Level Failed") and the
     pause panel. Each of them comes with the ad manager's large banner in the middle of the
     screen, so the panels keep the middle free: the title above it, the texts beside it and the
-    buttons below it."""
+    buttons below it.
+
+    A success panel first offers to double the level's coins for a video (JobDon, its
+    "WellDone" child: the offer and the result of the video); "No thanks", or OK after the
+    video, shows the ordinary panel ("Complete") with its buttons."""
+    def coin_row(pos, font=60):
+        return ui("Coins", pos=pos, size=(440, 110), children=[
+            ui("Coin", [[0, 0.5], [0, 0.5]], (0, 0.5), (60, 0), (96, 96),
+               comps=[image(WHITE, sprite="Coin", raycastTarget=False)]),
+            ui("Amount", FULL, pos=(70, 0), size=(-140, 0), comps=[text_comp("200", font, GOLD)]),
+        ])
+
     def end_panel(name, title, colour, left, right, buttons, title_font=80):
         children = [text("Title", (0, 350), (1600, 90), title, title_font, colour)]
         if left:
@@ -172,20 +200,60 @@ def end_panels():
             children.append(text("Right", (600, 0), (440, 400), right, 48))
         return panel(name, children + buttons, size=(1760, 900))
 
-    coins_won = "+200 coins"
-    win = end_panel("Win", "Level Complete", GOLD, coins_won, "Well done!", [
+    def success_panel(name, title, right, buttons, title_font=80):
+        p = f"{C}/{name}"
+        complete = ui("Complete", FULL, size=(0, 0), comps=[image(CLEAR, raycastTarget=False)],
+                      children=[
+                          text("Title", (0, 350), (1600, 90), title, title_font, GOLD),
+                          coin_row((-600, 40)),
+                          text("Left", (-600, -50), (440, 60), "coins earned", 40),
+                          text("Right", (600, 0), (440, 400), right, 48),
+                          *buttons])
+        offer = ui("Offer", FULL, size=(0, 0), comps=[image(CLEAR)], children=[
+            text("Title", (0, 350), (1600, 90), title, title_font, GOLD),
+            coin_row((-600, 60)),
+            text("Left", (-600, -40), (440, 120), "Well done! Double your coins?", 44),
+            ui("Video", pos=(600, 40), size=(150, 150),
+               comps=[image(WHITE, sprite="Video", raycastTarget=False)]),
+            text("Right", (600, -90), (440, 90), "Watch a video for 200 more", 40),
+            video_offer(button("WatchButton", (-220, -340), "Watch video", ORANGE,
+                               [call(f"{p}/WellDone", "JobDon", "DoubleCOins")],
+                               size=(400, 110))),
+            default(button("NoThanksButton", (220, -340), "No thanks", GREY,
+                           [call(f"{p}/WellDone", "JobDon", "Nothanks")], size=(340, 110))),
+        ])
+        result = ui("Result", FULL, size=(0, 0), comps=[image(CLEAR)], active=False, children=[
+            ui("Heading", pos=(0, 330), size=(140, 140),
+               comps=[image(WHITE, sprite="Coin", raycastTarget=False)]),
+            text("Text", (-600, 0), (440, 300), "", 50),
+            default(button("OkButton", (0, -340), "OK", GREEN,
+                           [call(f"{p}/WellDone", "JobDon", "OkayDon")], size=(300, 110))),
+        ])
+        well_done = {"name": "WellDone", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "sizeDelta": [0, 0]}},
+            {"type": "JobDon", "fields": {
+                "GoodDon_Popup": f"{p}/WellDone/Offer", "LevelComplete_Popup": f"{p}/Complete",
+                "WatchVideoPanel": f"{p}/WellDone/Result", "Heading": f"{p}/WellDone/Result/Heading",
+                "WatchVideotext": f"{p}/WellDone/Result/Text", "VideoNotAvailable": "Video",
+                "Congratulations": "Coin", "LevelScoreTxt": f"{p}/Complete/Coins/Amount",
+                "LevelScoreTxt_1": f"{p}/WellDone/Offer/Coins/Amount"}}],
+            "children": [offer, result]}
+        return panel(name, [complete, well_done], size=(1760, 900))
+
+    win = success_panel("Win", "Level Complete", "Well done!", [
         default(button("Next", (-200, -340), "Next", GREEN, [], size=(340, 110))),
         home((200, -340)),
     ])
-    unlock = end_panel("UnlockMode", "Level Complete! New mode unlocked", GOLD, coins_won,
-                       "A new mode is waiting for you.", [
-                           default(button("NextMode", (-210, -340), "Next mode", GREEN, [],
-                                          size=(380, 110))),
-                           home((220, -340)),
-                       ], title_font=70)
-    complete = end_panel("CompleteGame", "Level Complete! Every level done", GOLD, coins_won,
-                         "The whole family says thank you.", [default(home((0, -340)))],
-                         title_font=70)
+    unlock = success_panel("UnlockMode", "Level Complete! New mode unlocked",
+                           "A new mode is waiting for you.", [
+                               default(button("NextMode", (-210, -340), "Next mode", GREEN,
+                                              [], size=(380, 110))),
+                               home((220, -340)),
+                           ], title_font=70)
+    complete = success_panel("CompleteGame", "Level Complete! Every level done",
+                             "The whole family says thank you.", [default(home((0, -340)))],
+                             title_font=70)
     loose = end_panel("Loose", "Level Failed", RED, None, "Have another go?", [
         default(button("Restart", (-200, -340), "Restart", GREEN, gm_call("Restart"),
                        size=(340, 110))),
@@ -201,6 +269,92 @@ def end_panels():
     ])
     pause["children"].insert(1, text("Text", (-590, 0), (430, 560), "", 40))
     return [win, unlock, complete, loose, pause]
+
+
+REWARDS = "/Rewards"
+# The mystery boxes: three, dealing these rewards (MistryGift's types) with their pictures.
+MYSTERY_REWARDS = [("500", "Coins500"), ("1000", "Coins1000"), ("0", "Oops")]
+
+
+def reward_popups():
+    """The reward pickups' shared popups (RewardManager): the offer with its picture, text,
+    countdown ring and line, watch and cancel; the panel shown while the video is asked for; the
+    one after the reward. And the mystery gift's boxes and result (MistryGift)."""
+    offer = ui("RewardOffer", BOTTOM, (0.5, 0), (0, 250), (1200, 330),
+               comps=[image([0.1, 0.12, 0.2, 0.94])], active=False, children=[
+                   ui("Glow", [[0, 0.5], [0, 0.5]], (0.5, 0.5), (150, 20), (240, 240),
+                      comps=[image([1, 0.85, 0.35, 0.8], sprite="Glow", raycastTarget=False)]),
+                   ui("Icon", [[0, 0.5], [0, 0.5]], (0.5, 0.5), (150, 20), (150, 150),
+                      comps=[image(WHITE, sprite="GiftBox", raycastTarget=False)]),
+                   ui("Text", FULL, (0.5, 0.5), (120, 70), (-320, -150),
+                      comps=[text_comp("", 44, align="MiddleLeft")]),
+                   ui("Timer", FULL, (0.5, 0.5), (120, 5), (-320, -270),
+                      comps=[text_comp("", 40, GOLD, align="MiddleLeft")]),
+                   # The countdown empties from right to left as the video draws near.
+                   ui("Countdown", [[0, 0.5], [0, 0.5]], (0, 0.5), (300, -38), (560, 20),
+                      comps=[image([0, 0, 0, 0.5], raycastTarget=False)],
+                      children=[ui("Fill", FULL, size=(0, 0),
+                                   comps=[image(GOLD, type="Filled", fillMethod="Horizontal",
+                                                fillAmount=1, raycastTarget=False)])]),
+                   video_offer(button("WatchButton", (150, -110), "Watch video", ORANGE, [],
+                                      size=(360, 96), font=40)),
+                   default(button("CancelButton", (470, -110), "Cancel", GREY,
+                                  gm_call("HideObject", f"{C}/RewardOffer"), size=(240, 96),
+                                  font=40)),
+               ])
+    loading = ui("LoadingVideo", FULL, size=(0, 0), comps=[image(SHADE)], active=False,
+                 children=[text("Text", (0, 0), (1000, 120), "Loading video...", 64)])
+    granted = panel("RewardGranted", [
+        text("Heading", (0, 110), (1000, 110), "Reward!", 80, GOLD),
+        text("Text", (0, -10), (1000, 100), "", 50),
+        default(button("OkButton", (0, -150), "OK", GREEN,
+                       gm_call("HideObject", f"{C}/RewardGranted"), size=(300, 110))),
+    ], size=(1100, 480))
+    g = f"{C}/MysteryGift"
+    boxes = []
+    for i in range(len(MYSTERY_REWARDS)):
+        boxes.append(ui(f"Box{i + 1}", pos=(-380 + 380 * i, -20), size=(300, 360),
+                        comps=[image([0.42, 0.3, 0.62, 1], sprite="Panel"), {"type": "Button"}],
+                        children=[ui("Picture", pos=(0, 10), size=(240, 240),
+                                     comps=[image(WHITE, sprite="GiftBox", raycastTarget=False)]),
+                                  text("Label", (0, -150), (280, 50), f"Box {i + 1}", 36)]))
+    gift_boxes = panel("Boxes", [
+        text("Title", (0, 270), (1300, 100), "Mystery gift", 84, GOLD),
+        text("Text", (0, 195), (1300, 60), "Pick a box!", 46),
+        *boxes,
+    ], size=(1400, 720), active=True)
+    gift_result = panel("Result", [
+        text("Heading", (0, 110), (1000, 110), "Mystery gift", 80, GOLD),
+        text("Text", (0, -10), (1000, 100), "", 50),
+        default(button("OkButton", (0, -150), "OK", GREEN, gm_call("HideObject", g),
+                       size=(300, 110))),
+    ], size=(1100, 480), active=False)
+    gift = {"name": "MysteryGift", "active": False, "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                             "sizeDelta": [0, 0]}},
+        {"type": "MistryGift", "fields": {
+            "mysteryButtons": [f"{g}/Boxes/Box{i + 1}" for i in range(len(MYSTERY_REWARDS))],
+            "rewardImages": [f"{g}/Boxes/Box{i + 1}/Picture" for i in range(len(MYSTERY_REWARDS))],
+            "rewards": [{"rewardType": t, "rewardSprite": sp} for t, sp in MYSTERY_REWARDS],
+            "questionMarkSprite": "GiftBox", "Popup": f"{g}/Boxes", "CompletePopup": f"{g}/Result",
+            "Popup_txt": f"{g}/Result/Text"}}],
+        "children": [gift_boxes, gift_result]}
+    return [offer, gift, granted, loading]
+
+
+def rewards_object():
+    """The level's RewardManager and TimerManager, on one object beside the canvas."""
+    return {"name": "Rewards", "components": [
+        {"type": "RewardManager", "fields": {
+            "GetReward_Popup": f"{C}/RewardOffer",
+            "VideoNotAvailable_Popup": f"{C}/VideoNotAvailable",
+            "PostReward_Popup": f"{C}/RewardGranted", "LoadingAd": f"{C}/LoadingVideo",
+            "b_WatchVideo": f"{C}/RewardOffer/WatchButton",
+            "b_Cancle": f"{C}/RewardOffer/CancelButton",
+            "PostRewardtext": f"{C}/RewardGranted/Text", "popuptxt": f"{C}/RewardOffer/Text",
+            "ItemIcon": f"{C}/RewardOffer/Icon", "TimerTxt": f"{C}/RewardOffer/Timer",
+            "TimerFill": f"{C}/RewardOffer/Countdown/Fill"}},
+        {"type": "TimerManager"}]}
 
 
 def popups():
@@ -354,10 +508,10 @@ def main_canvas():
     # off every other element is the camera's.
     track_pad = ui("TrackPad", FULL, size=(0, 0))
     return canvas("Canvas", [
-        track_pad, hud(), coins(pos=(20, -215), size=(290, 90)), controls, joystick_hint, task_panel(), checkpoint_button(),
-        dialogue_box(), instruction(), onboarding_panel(), *end_panels(), *popups(), letterbox,
-        cutscene_skip, banner,
-        start_view, fade,
+        track_pad, hud(), controls, joystick_hint, task_panel(), drag_hint(), checkpoint_button(),
+        dialogue_box(), instruction(), onboarding_panel(), *end_panels(), *reward_popups(),
+        *popups(), letterbox, cutscene_skip, banner, start_view, fade, burst_point(),
+        coins(pos=(20, -215), size=(290, 90), rolling=True),
     ])
 
 
@@ -431,6 +585,66 @@ def marker():
     write(SCENES / "main" / "marker.json", {"objects": [template]})
 
 
+def shape(name, kind, size, colour, glow=0.0, at=(0, 0, 0), rot=None, extra=None, children=None):
+    """A shape of a pickup's look; `glow` lights it from within in its own colour."""
+    slot = {"color": colour}
+    if glow:
+        slot["emission"] = [c * glow for c in colour[:3]]
+    o = {"name": name, "transform": {"position": list(at)},
+         "components": [{"type": "ShapeRenderer",
+                         "fields": {"shape": kind, "size": list(size), "materials": [slot]}}] +
+         (extra or [])}
+    if rot:
+        o["transform"]["rotation"] = list(rot)
+    if children:
+        o["children"] = children
+    return o
+
+
+def pickup_look(name, prize):
+    """A reward pickup's look, which its level includes under the pickup: a halo on the ground
+    that pulses, and the prize floating above it, turning and glowing. Not a task marker (no
+    "Marker" tag): the way on is the task points'."""
+    halo = shape("Halo", "Cylinder", (1.5, 0.02, 1.5), [1, 0.82, 0.25, 0.55], glow=0.9,
+                 at=(0, 0.03, 0),
+                 extra=[{"type": "ScaleTween", "fields": {
+                     "EaseType": "InOutSine", "Time": 0.7, "Sscale": [1, 1, 1],
+                     "FScale": [1.3, 1, 1.3], "Loop": True, "start": True}}])
+    beam = shape("Beam", "Cylinder", (0.8, 2.4, 0.8), [1, 0.9, 0.5, 0.12], glow=0.5,
+                 at=(0, 1.2, 0))
+    spin = {"name": "Prize", "transform": {"position": [0, 0.95, 0], "scale": [1.6, 1.6, 1.6]},
+            "components": [{"type": "Rotate"}], "children": prize}
+    write(SCENES / "main" / f"pickup_{name}.json",
+          {"objects": [{"name": "Look", "children": [halo, beam, spin]}]})
+
+
+def pickup_looks():
+    gold = [1, 0.78, 0.2, 1]
+    coins = [shape(f"Coin{i}", "Cylinder", (0.42, 0.07, 0.42), gold, glow=0.5,
+                   at=(0.05 * (i % 2), 0.08 * i, 0)) for i in range(4)]
+    pickup_look("coins", coins)
+    leather = [0.45, 0.27, 0.12, 1]
+    briefcase = [shape("Case", "Box", (0.62, 0.44, 0.18), leather, glow=0.25),
+                 shape("Handle", "Box", (0.22, 0.08, 0.05), [0.25, 0.15, 0.07, 1], glow=0.2,
+                       at=(0, 0.27, 0)),
+                 shape("Clasp", "Box", (0.08, 0.06, 0.2), gold, glow=0.6, at=(0, 0.12, 0))]
+    pickup_look("briefcase", briefcase)
+    purple = [0.62, 0.32, 0.86, 1]
+    ribbon = [1, 0.84, 0.3, 1]
+    gift = [shape("Box", "Box", (0.5, 0.42, 0.5), purple, glow=0.35),
+            shape("Lid", "Box", (0.56, 0.1, 0.56), purple, glow=0.45, at=(0, 0.24, 0)),
+            shape("RibbonA", "Box", (0.1, 0.52, 0.52), ribbon, glow=0.6, at=(0, 0.03, 0)),
+            shape("RibbonB", "Box", (0.52, 0.52, 0.1), ribbon, glow=0.6, at=(0, 0.03, 0)),
+            shape("Bow", "Sphere", (0.2, 0.12, 0.2), ribbon, glow=0.7, at=(0, 0.33, 0))]
+    pickup_look("gift", gift)
+    shoe = [0.2, 0.55, 0.95, 1]
+    run = [shape("Shoe", "Box", (0.22, 0.14, 0.5), shoe, glow=0.4),
+           shape("Sole", "Box", (0.24, 0.05, 0.52), [1, 1, 1, 1], glow=0.3, at=(0, -0.09, 0)),
+           shape("Wing", "Box", (0.04, 0.18, 0.28), [1, 1, 1, 1], glow=0.6, at=(0.14, 0.08, -0.05),
+                 rot=(20, 0, 0))]
+    pickup_look("run", run)
+
+
 def hud_assets():
     doc = {"assets": [
         # The minimap panel: shown while "on" is set (the panel's controller fades it).
@@ -486,6 +700,7 @@ if __name__ == "__main__":
     hud_assets()
     write(SCENES / "main" / "hud.json", {"objects": [main_canvas(), settings_canvas(),
                                                       driving_canvas(), onboarding_object(),
-                                                      ad_load()]})
+                                                      rewards_object(), ad_load()]})
     marker()
+    pickup_looks()
     drive_tour()

@@ -122,6 +122,11 @@ class AdManager : public engine::Component {
     void LoadAppOpen();
     void TryShowOnAppResume();
     void LogAdEvent(const std::string& adType, const std::string& placement);
+    // A rewarded video is on its way or on screen and its reward has not come: true from a show
+    // until the reward is delivered, or the video closes or fails to show without one. Callers
+    // that put something up while they wait (a loading panel) take it down when this turns false
+    // without their answer, since an early close answers neither way.
+    bool RewardedVideoPending() const { return pendingReward_.has_value(); }
     // A held app-open ad that finished loading less than four hours ago.
     bool IsAdAvailable() const;
     void OnAppStateChanged(engine::AppState state);

@@ -4,13 +4,19 @@
 // day on which something may happen again, written as today (first use) or today + 1 (after the
 // day's free spin or reward), or 0 (at once).
 //
-// The stored number has no year, so a stamp written at the end of December (366 or 367, the day
-// after the last day) would read as a day far ahead in the new year, or one never reached. No
-// writer puts a stamp more than one day ahead of the day it writes it, so a stamp that lies more
-// than that ahead of today was written in an earlier year and has been reached. Within the same
-// year the plain rule holds: reached when today is not below it.
+// A bare number cannot tell a stamp of last December from one of this year, nor a clock set back
+// from a year gone by. So beside each stamp its writer keeps the year it was written in, under the
+// stamp's key + "Year" ("NextDayYear", "NextDayspinYear"); the stamp itself stays the bare number.
+// With its year a stamp names one date (day 367 of 2024 is 1 January 2025), and it is reached when
+// today's date is not before it: a stamp written on 31 December is reached on 1 January, and a
+// clock set back, within the year or across its turn, reaches it only when it comes round again.
+//
+// A stamp without its year (a save from before the years were kept) falls back to the bare rule:
+// reached when today is not below it, or when it lies further ahead than any writer puts one
+// (more than one day), which only a stamp of an earlier year can.
 //
 // Static only, no instances; the clock is the World's DeviceClock.
+#include <string>
 #include <string_view>
 
 #include "platform/sdk/device_clock.hpp"
@@ -26,17 +32,36 @@ class DayStamp {
   public:
     DayStamp() = delete;
 
-    // The longest a stamp may lie ahead of the day it is read on, in days.
+    // The longest a stamp may lie ahead of the day it is written on, in days.
     static constexpr int kLongestWait = 1;
+
+    // A local date: the year and the day of the year (1 to 366).
+    struct Date {
+        int year = 1970;
+        int dayOfYear = 1;
+    };
 
     // Day of the year, 1 to 366, of a time on the device's local clock.
     static int DayOfYear(engine::DeviceClock::TimePoint when);
-    // Today's day of the year on the World's device clock.
+    static Date LocalDate(engine::DeviceClock::TimePoint when);
+    // Today's day of the year, and today's date, on the World's device clock.
     static int Today(engine::World& world);
-    // Whether the day of `stamp` has come on day `today`.
+    static Date TodayDate(engine::World& world);
+    // Days since 1 January 1970 of day `dayOfYear` of `year`; days past the year's end (367) and
+    // before its start (0) count on into the next year or back into the last.
+    static long DayNumber(int year, int dayOfYear);
+
+    // The bare rule, for a stamp without its year: whether the day of `stamp` has come on `today`.
     static bool Reached(int stamp, int today);
-    // The stamp under `key`, writing `today` there first when the key is absent.
-    static int ReadOrStamp(engine::PrefStore& prefs, std::string_view key, int today);
+    // Whether the stamp under `key` has come on `today` (with its year when one is stored).
+    static bool Reached(const engine::PrefStore& prefs, std::string_view key, Date today);
+    // Writes `stamp` under `key` and the year of `today` beside it.
+    static void Write(engine::PrefStore& prefs, std::string_view key, int stamp, Date today);
+    // The stamp under `key`, writing today's there first (with its year) when the key is absent.
+    static int ReadOrStamp(engine::PrefStore& prefs, std::string_view key, Date today);
+
+    // The key that keeps the year of the stamp under `key`.
+    static std::string YearKey(std::string_view key);
 };
 
 }  // namespace game

@@ -415,7 +415,7 @@ void GameManager::ShowLevelScucsses() {
         SP_NextModeButton->onClick.AddListener([self] {
             if (GameManager* gm = self.Get()) gm->SuccessNextMode();
         });
-    if (CurrentLevelID == PlayerData::CurrentLevelOfMode(CurrentModeID)) {
+    if (CurrentLevelID == NewestLevelOfMode(CurrentModeID)) {
         // The newest level of the mode: advance the mode, or unlock the next one.
         if (CurrentLevelID < LevelCountOfMode(CurrentModeID) - 1) {
             PlayerData::IncrementLevel(CurrentModeID);
@@ -441,8 +441,26 @@ void GameManager::ShowAd() {
 
 void GameManager::SuccessNext() {
     ButtonClick();
-    GetWorld().Prefs().SetInt(keys::SelectedLevels, CurrentLevelID + 1);
+    auto& prefs = GetWorld().Prefs();
+    const int next = CurrentLevelID + 1;
+    if (next < LevelCountOfMode(CurrentModeID)) {
+        prefs.SetInt(keys::SelectedLevels, next);
+    } else if (CurrentModeID + 1 < ModeCount() && PlayerData::IsModeUnlocked(CurrentModeID + 1)) {
+        // Past the mode's last level: on to the next mode, when it is open.
+        prefs.SetInt(keys::SelectedMode, CurrentModeID + 1);
+        prefs.SetInt(keys::SelectedLevels, 0);
+    } else {
+        GetWorld().GetLog().Warning(
+            "[GameManager] Mode {} has no level after {}; starting its newest level instead.",
+            CurrentModeID, CurrentLevelID);
+        prefs.SetInt(keys::SelectedLevels, NewestLevelOfMode(CurrentModeID));
+    }
     GetWorld().Scenes().LoadScene("Loading");
+}
+
+int GameManager::NewestLevelOfMode(int mode) const {
+    const int count = LevelCountOfMode(mode);
+    return std::clamp(PlayerData::CurrentLevelOfMode(mode), 0, std::max(count - 1, 0));
 }
 
 void GameManager::SuccessNextMode() {

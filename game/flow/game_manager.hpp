@@ -345,6 +345,9 @@ class GameManager : public engine::Component, public GameManagerSetup, public Ga
     // Level counts from the catalogue asset, or from the scene lists when it is missing.
     int LevelCountOfMode(int mode) const;
     int ModeCount() const;
+    // The newest playable level of a mode, inside the mode's levels (a progress written past
+    // them, such as the unlock-all-levels reward's 16, reads as the last level).
+    int NewestLevelOfMode(int mode) const;
     void LogLevelEvent(const char* what);
     void SetMapShown(bool shown);
     void MapTracks(engine::SceneObject* object);

@@ -132,23 +132,24 @@ void MainMenu::SettingClose() {
 void MainMenu::spinPopup() {
     ButtonClickSound();
     engine::PrefStore& prefs = GetWorld().Prefs();
-    const int today = DayStamp::Today(GetWorld());
+    const DayStamp::Date today = DayStamp::TodayDate(GetWorld());
     _NextDay = DayStamp::ReadOrStamp(prefs, keys::NextDayspin, today);
-    _Today = today;
-    if (!DayStamp::Reached(_NextDay, _Today)) {
+    _Today = today.dayOfYear;
+    if (!DayStamp::Reached(prefs, keys::NextDayspin, today)) {
         SetShown(WatchSpinVideo, true);
         return;
     }
-    // One press, one wheel run, started now.
+    // One press, one wheel run, started now. The panel is shown first: the wheel on it can
+    // only turn once it is on screen.
     SetShown(SpnerOn, true);
+    SetShown(spinwheelPanel, true);
     if (engine::Image* wheel = spinwheel.Get()) {
         if (auto* spinner = wheel->Object().GetComponent<SpiningManager>())
             spinner->spinStart();
         else
             GetWorld().GetLog().Warning("[MainMenu] The wheel has no SpiningManager.");
     }
-    SetShown(spinwheelPanel, true);
-    prefs.SetInt(keys::NextDayspin, _Today + 1);
+    DayStamp::Write(prefs, keys::NextDayspin, _Today + 1, today);
 }
 
 void MainMenu::Getspins() {
@@ -161,7 +162,8 @@ void MainMenu::Getspins() {
             MainMenu* me = self.Get();
             if (!me) return;
             me->ShowMessage(me->Congratulations, "You have been Awarded a Free spin");
-            me->GetWorld().Prefs().SetInt(keys::NextDayspin, 0);
+            DayStamp::Write(me->GetWorld().Prefs(), keys::NextDayspin, 0,
+                            DayStamp::TodayDate(me->GetWorld()));
         },
         [self] {
             if (MainMenu* me = self.Get()) me->ShowVideoNotAvailable();

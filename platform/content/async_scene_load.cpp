@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_worker.hpp"
 #include "platform/content/scene_build.hpp"
 #include "platform/content/scene_cache.hpp"
@@ -54,9 +55,14 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 }
 
 void AsyncSceneLoad::Fail(const std::string& error) {
-    world_.GetLog().Error("{}", error);
+    Report(error);
     failed_ = true;
     build_.reset();
+}
+
+void AsyncSceneLoad::Report(const std::string& error) {
+    world_.GetLog().Error("{}", error);
+    world_.Scenes().NoteLoadError(error);
 }
 
 // The worker's scene, once it is done; it goes into the cache.
@@ -80,14 +86,27 @@ bool AsyncSceneLoad::Advance(size_t budget) {
         build_->Check(errors, true);
         if (!errors.Empty()) {
             for (const ContentError& e : errors.All())
-                world_.GetLog().Error("{}", e.ToString());
+                Report(e.ToString());
             failed_ = true;
             build_.reset();
             return true;
         }
     }
     build_->BuildSome(budget);
-    return build_->Done();
+    if (!build_->Done()) return false;
+    if (!checked_) {
+        checked_ = true;
+        LoadResult checks;
+        CheckAtLoad(world_, build_->Contents(), checks);
+        if (!checks.Ok()) {
+            for (const ContentError& e : checks.errors)
+                Report(e.ToString());
+            failed_ = true;
+            build_->Discard();
+            build_.reset();
+        }
+    }
+    return true;
 }
 
 float AsyncSceneLoad::Progress() const {

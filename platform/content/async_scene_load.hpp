@@ -8,7 +8,9 @@
 //      as a synchronous load of it would;
 //   3. build, staged: at most the frame's budget of objects per frame, inactive, while the scene
 //      that is playing goes on;
-//   4. at the switch, Activate moves the built scene in and runs its OnCreate and OnEnable.
+//   4. once everything is built, the checks of component types (content_checks.hpp) look at it:
+//      their warnings are logged, and errors fail the load as in step 2 (what was built goes);
+//   5. at the switch, Activate moves the built scene in and runs its OnCreate and OnEnable.
 // Progress counts work: reading and checking the scene counts one unit per object (none when
 // it came from the cache), building one unit per object; an empty or failed scene is ready at
 // once.
@@ -65,6 +67,8 @@ class AsyncSceneLoad : public SceneLoad {
     };
     bool TakeResult();
     void Fail(const std::string& error);
+    // Logs an error of the load and notes it with the scene manager.
+    void Report(const std::string& error);
 
     World& world_;
     std::filesystem::path file_;
@@ -73,6 +77,7 @@ class AsyncSceneLoad : public SceneLoad {
     std::unique_ptr<SceneBuild> build_;
     bool readFiles_ = false;
     bool failed_ = false;
+    bool checked_ = false;  // the checks of component types have looked at the built scene
 };
 
 }  // namespace engine::content

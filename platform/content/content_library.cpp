@@ -9,13 +9,15 @@
 
 #include "platform/content/asset_registry.hpp"
 #include "platform/content/async_scene_load.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/scene_cache.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/content/templates.hpp"
 #include "platform/core/world.hpp"
-#include "platform/nav/nav_mesh_check.hpp"
+#include "platform/render/textures.hpp"
 
 namespace engine::content {
 
@@ -43,6 +45,20 @@ std::string SceneFileProblem(const fs::path& scenesDir, const fs::path& file) {
         return fmt::format("a link that leads out of the folder {}",
                            scenesDir.lexically_normal().generic_string());
     return {};
+}
+
+// Every scene of the build needs its file: the game could never open one without it.
+void CheckBuildFiles(const fs::path& contentDir, const std::vector<std::string>& build,
+                     ErrorList& errors) {
+    const std::string label = (contentDir / "build.json").lexically_normal().generic_string();
+    for (const std::string& name : build) {
+        const fs::path file = SceneFile(contentDir, name);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec))
+            errors.Add({label, "/scenes", "", "", "",
+                        fmt::format("scene '{}' has no file {}", name,
+                                    file.lexically_normal().generic_string())});
+    }
 }
 
 }  // namespace
@@ -113,17 +129,23 @@ std::vector<ContentError> RegisterContentScenes(World& world, const fs::path& co
     ErrorList errors;
     errors.Append(LoadAssetFolder(world, contentDir / "assets", contentDir));
     errors.Append(SceneLoader(world).LoadTemplateFolder(contentDir / "templates").errors);
-    for (const std::string& name : ReadBuildList(contentDir, errors)) {
+    const std::vector<std::string> build = ReadBuildList(contentDir, errors);
+    CheckBuildFiles(contentDir, build, errors);
+    for (const std::string& name : build) {
         const fs::path file = SceneFile(contentDir, name);
         const fs::path scenes = contentDir / "scenes";
         auto build = [file, scenes](World& w) {
+            auto fail = [&w](const std::string& line) {
+                w.GetLog().Error("{}", line);
+                w.Scenes().NoteLoadError(line);
+            };
             if (std::string why = SceneFileProblem(scenes, file); !why.empty()) {
-                w.GetLog().Error("{}: {}", file.lexically_normal().generic_string(), why);
+                fail(file.lexically_normal().generic_string() + ": " + why);
                 return false;
             }
             LoadResult r = LoadCachedScene(w, file);
             for (const ContentError& e : r.errors)
-                w.GetLog().Error("{}", e.ToString());
+                fail(e.ToString());
             return r.Ok();
         };
         auto staged = [file, scenes](World& w) -> std::unique_ptr<SceneLoad> {
@@ -156,22 +178,24 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
     errors.Append(loader.LoadTemplateFolder(contentDir / "templates").errors);
     for (auto& f : loader.FilesRead())
         checked.insert(f);
+    // Every picture named: one that cannot be read would only be logged by the game.
+    errors.Append(CheckAssetPictures(world));
+    errors.Append(CheckTreePictures(world,
+                                    (contentDir / "templates").lexically_normal().generic_string(),
+                                    world.Get<Templates>().SharedTemplates()));
 
     const fs::path scenesDir = contentDir / "scenes";
-    const std::string buildLabel = (contentDir / "build.json").lexically_normal().generic_string();
-    const std::vector<std::string> build = ReadBuildList(contentDir, errors);
-    for (const std::string& name : build) {
-        const fs::path file = SceneFile(contentDir, name);
-        if (!fs::is_regular_file(file, ec))
-            errors.Add({buildLabel, "/scenes", "", "", "",
-                        fmt::format("scene '{}' has no file {}", name,
-                                    file.lexically_normal().generic_string())});
-    }
+    CheckBuildFiles(contentDir, ReadBuildList(contentDir, errors), errors);
 
-    // Every scene file, listed in the build or not; subfolders hold included files.
+    // Every scene file, listed in the build or not; subfolders hold included files. Hidden files
+    // and folders (an editor's lock or swap file) are no content.
     std::vector<fs::path> scenes, others;
     for (auto it = fs::recursive_directory_iterator(scenesDir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (IsHidden(it->path())) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (it->path().extension() != ".json") continue;
         const std::string label = it->path().lexically_normal().generic_string();
         if (std::string why = SceneFileProblem(scenesDir, it->path()); !why.empty()) {
@@ -185,11 +209,13 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
     }
     std::sort(scenes.begin(), scenes.end());
     std::sort(others.begin(), others.end());
+    std::vector<ContentError> warnings;
     for (const fs::path& s : scenes) {
-        errors.Append(loader.CheckFile(s));
-        for (auto& f : loader.FilesRead())
+        SceneCheckResult result = CheckSceneFile(world, s, true);
+        errors.Append(result.errors);
+        warnings.insert(warnings.end(), result.warnings.begin(), result.warnings.end());
+        for (auto& f : result.filesRead)
             checked.insert(f);
-        errors.Append(CheckSceneNavMesh(world, s));
     }
     for (const fs::path& o : others) {
         const std::string label = o.lexically_normal().generic_string();
@@ -205,14 +231,19 @@ int CheckContent(const fs::path& contentDir, std::ostream& report) {
 
     for (const ContentError& e : errors.All())
         report << e.ToString() << "\n";
+    for (const ContentError& w : warnings)
+        report << "warning: " << w.ToString() << "\n";
+    const std::string warned = warnings.empty() ? std::string()
+                                                : fmt::format(", {} warning{}", warnings.size(),
+                                                              warnings.size() == 1 ? "" : "s");
     if (errors.Empty())
         report << fmt::format(
             "content check: {} is clean ({} scenes, {} scene and template "
-            "files)\n",
-            contentDir.generic_string(), scenes.size(), checked.size());
+            "files{})\n",
+            contentDir.generic_string(), scenes.size(), checked.size(), warned);
     else
-        report << fmt::format("content check: {} error{} in {}\n", errors.Count(),
-                              errors.Count() == 1 ? "" : "s", contentDir.generic_string());
+        report << fmt::format("content check: {} error{} in {}{}\n", errors.Count(),
+                              errors.Count() == 1 ? "" : "s", contentDir.generic_string(), warned);
     return static_cast<int>(errors.Count());
 }
 

@@ -117,13 +117,18 @@ std::optional<fs::path> ResolveInside(const fs::path& root, const fs::path& base
     return resolved;
 }
 
+bool IsHidden(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return !name.empty() && name.front() == '.' && name != "." && name != "..";
+}
+
 std::vector<fs::path> JsonFilesIn(const fs::path& dir, ErrorList& errors) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension() != ".json") continue;
+        if (p.extension() != ".json" || IsHidden(p)) continue;
         const std::string label = p.lexically_normal().generic_string();
         std::error_code sec;
         if (!LiesInside(dir, p))

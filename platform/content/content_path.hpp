@@ -30,9 +30,13 @@ std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& 
 // True when `file`, with its links followed, lies inside `root` (also resolved).
 bool LiesInside(const std::filesystem::path& root, const std::filesystem::path& file);
 
-// The *.json files of `dir` (not of its subfolders), sorted by name. A missing folder has none.
-// An entry that is not a regular file, or a link that leads out of `dir`, is left out with an
-// error.
+// Whether a file or folder is hidden (its name starts with a dot: an editor's lock or swap file
+// such as ".#art.json"). Hidden files are no content: never read, never an error.
+bool IsHidden(const std::filesystem::path& file);
+
+// The *.json files of `dir` (not of its subfolders), sorted by name, hidden ones left out. A
+// missing folder has none. An entry that is not a regular file, or a link that leads out of
+// `dir`, is left out with an error.
 std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& dir, ErrorList& errors);
 
 // What a file was when it was read: its size and modification time (to the nanosecond). A file

@@ -68,10 +68,14 @@ struct ParsedScene {
         uint32_t parent = kNone;  // index of the parent object; kNone for roots and templates
         uint32_t firstComponent = 0;
         uint32_t componentCount = 0;
+        std::string file;   // where the object is written (the checks name it)
+        std::string place;  // its JSON pointer there
     };
     struct Part {
         const TypeInfo* type = nullptr;
         std::unique_ptr<Component> prototype;
+        std::string file;   // where the component is written, for the checks of its type
+        std::string place;  // its JSON pointer there
     };
     enum class BindKind : uint8_t {
         SceneObject,     // `target` is an object of this scene

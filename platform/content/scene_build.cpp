@@ -63,13 +63,46 @@ SceneObject* SceneBuild::FindOutside(const ParsedScene::Outside& o, bool staged)
     return t->Find(rest.substr(slash + 1));
 }
 
-void SceneBuild::BuildNow(LoadResult& result) {
+void SceneBuild::BuildNow(LoadResult& result, const BuiltSceneCheck& check) {
     world_.BeginBatch();
     while (next_ < Total())
         BuildObject(static_cast<uint32_t>(next_++), &result);
     slotsOf_ = ParsedScene::kNone;
+    if (check) {
+        check(Contents(), result);
+        if (!result.errors.empty()) {
+            // Switched off and marked for destruction inside the batch: none of it is created
+            // or enabled when the batch ends.
+            for (auto* list : {&result.roots, &result.templates})
+                for (SceneObject* o : *list) {
+                    o->SetActive(false);
+                    world_.Destroy(*o);
+                }
+            result.roots.clear();
+            result.templates.clear();
+            world_.EndBatch();
+            return;
+        }
+    }
     PreloadSceneTextures(world_, result.roots, result.templates);
     world_.EndBatch();
+}
+
+BuiltScene SceneBuild::Contents() const {
+    BuiltScene b;
+    b.scene = scene_.get();
+    b.file = scene_->filesRead.empty() ? std::string() : scene_->filesRead.front();
+    b.objects.reserve(objects_.size());
+    for (const Ref<SceneObject>& o : objects_)
+        b.objects.push_back(o.Get());
+    b.parts.reserve(parts_.size());
+    for (const Ref<Component>& c : parts_)
+        b.parts.push_back(c.Get());
+    for (const Ref<SceneObject>& r : roots_)
+        if (SceneObject* o = r.Get()) b.roots.push_back(o);
+    for (const Ref<SceneObject>& r : templates_)
+        if (SceneObject* o = r.Get()) b.templates.push_back(o);
+    return b;
 }
 
 size_t SceneBuild::BuildSome(size_t budget) {
@@ -123,17 +156,14 @@ void SceneBuild::BuildObject(uint32_t index, LoadResult* result) {
         objects_[index] = &o;
         if (desc.parent == ParsedScene::kNone) {
             if (desc.templateRoot) {
-                if (staged_) {
-                    templates_.push_back(&o);
-                } else {
+                templates_.push_back(&o);
+                if (!staged_) {
                     world_.Get<Templates>().Add(o, scene_->sharedTemplates);
                     result->templates.push_back(&o);
                 }
             } else {
-                if (staged_)
-                    roots_.push_back(&o);
-                else
-                    result->roots.push_back(&o);
+                roots_.push_back(&o);
+                if (!staged_) result->roots.push_back(&o);
             }
         }
     }

@@ -16,11 +16,17 @@
 //             that, as with BuildNow, every OnCreate and OnEnable of the scene runs, in build
 //             order, before any OnStart.
 //
+// Between building and running, the checks of component types (content_checks.hpp) look at what
+// was built: BuildNow takes them as `check`, and a staged load runs them on Contents() before
+// Activate.
+//
 // A staged build keeps only handles (Ref) to what it made across frames, so an object destroyed
 // meanwhile is simply missing; Discard destroys what a build that will not be switched in made.
 // The objects belong to the World; a SceneBuild shares the ParsedScene it builds, and is made,
 // used and dropped on the main thread.
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +41,20 @@ class World;
 
 namespace engine::content {
 
+// What a build made, for the checks: the objects and components by their index in the parsed
+// scene (null where nothing was built), with the roots and templates in file order.
+struct BuiltScene {
+    const ParsedScene* scene = nullptr;
+    std::string file;  // the scene file (or the label of a text)
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> parts;
+    std::vector<SceneObject*> roots;
+    std::vector<SceneObject*> templates;
+};
+
+// Looks at a scene built but not yet run and adds its errors to the result.
+using BuiltSceneCheck = std::function<void(const BuiltScene&, LoadResult&)>;
+
 class SceneBuild {
   public:
     static constexpr std::string_view kStagingName = "[Loading]";
@@ -48,8 +68,11 @@ class SceneBuild {
     // playing when it is switched in, so only shared templates count as existing ones.
     void Check(ErrorList& errors, bool staged);
 
-    // Builds the whole scene now, in one batch; its roots and templates go to `result`.
-    void BuildNow(LoadResult& result);
+    // Builds the whole scene now, in one batch; its roots and templates go to `result`. With a
+    // `check`, the built scene is looked at before any of it runs; when the check adds errors to
+    // `result`, what was built is destroyed without running (at the end of the frame) and
+    // `result` holds only the errors.
+    void BuildNow(LoadResult& result, const BuiltSceneCheck& check = {});
 
     // Staged: builds up to `budget` more objects (at least one); returns how many it built.
     size_t BuildSome(size_t budget);
@@ -60,6 +83,8 @@ class SceneBuild {
     void Activate(LoadResult& result);
     // Staged: destroys what was built.
     void Discard();
+    // What was built so far.
+    BuiltScene Contents() const;
 
   private:
     void BuildObject(uint32_t index, LoadResult* result);
@@ -76,8 +101,8 @@ class SceneBuild {
     std::vector<Ref<SceneObject>> objects_;    // by object index
     std::vector<Ref<Component>> parts_;        // by component index
     std::vector<Ref<SceneObject>> outside_;    // the shared-template objects found by Check
-    std::vector<Ref<SceneObject>> roots_;      // staged: the built roots, in file order
-    std::vector<Ref<SceneObject>> templates_;  // staged: the built templates
+    std::vector<Ref<SceneObject>> roots_;      // the built roots, in file order
+    std::vector<Ref<SceneObject>> templates_;  // the built templates
     Ref<SceneObject> staging_, stagingTemplates_;
     // The slots of the component filled last, valid only within one BuildNow or BuildSome.
     uint32_t slotsOf_ = ParsedScene::kNone;

@@ -1,5 +1,6 @@
 #include "platform/content/scene_cache.hpp"
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/content/scene_reader.hpp"
@@ -42,7 +43,9 @@ LoadResult LoadCachedScene(World& world, const fs::path& file) {
         scene = reader.Finish();
         cache.Store(file, scene);
     }
-    return BuildParsedScene(world, scene);
+    return BuildParsedScene(world, scene, [&world](const BuiltScene& built, LoadResult& result) {
+        CheckAtLoad(world, built, result);
+    });
 }
 
 }  // namespace engine::content

@@ -39,7 +39,9 @@ class SceneCache : public Service {
 };
 
 // Loads a scene file at once, through the World's SceneCache: the synchronous load of a content
-// scene. Errors are returned (nothing is built when there are any), as LoadSceneFile does.
+// scene. Errors are returned (nothing is built when there are any), as LoadSceneFile does, and
+// the checks of component types (content_checks.hpp) run on the built scene before any of it
+// runs: their errors are the load's, their warnings go to the log.
 LoadResult LoadCachedScene(World& world, const std::filesystem::path& file);
 
 }  // namespace engine::content

@@ -21,11 +21,12 @@ std::vector<ContentError> AllErrors(const std::shared_ptr<ParsedScene>& scene, S
 
 }  // namespace
 
-LoadResult BuildParsedScene(World& world, const std::shared_ptr<ParsedScene>& scene) {
+LoadResult BuildParsedScene(World& world, const std::shared_ptr<ParsedScene>& scene,
+                            const BuiltSceneCheck& check) {
     SceneBuild build(world, scene);
     LoadResult result;
     result.errors = AllErrors(scene, build);
-    if (result.errors.empty()) build.BuildNow(result);
+    if (result.errors.empty()) build.BuildNow(result, check);
     return result;
 }
 

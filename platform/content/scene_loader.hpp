@@ -47,6 +47,7 @@
 
 #include "platform/content/content_error.hpp"
 #include "platform/content/parsed_scene.hpp"
+#include "platform/content/scene_build.hpp"
 
 namespace engine {
 class SceneObject;
@@ -89,8 +90,9 @@ class SceneLoader {
 };
 
 // Checks a read scene against the World and builds it at once when there is no error: the
-// steps every synchronous load ends with.
-LoadResult BuildParsedScene(World& world, const std::shared_ptr<ParsedScene>& scene);
+// steps every synchronous load ends with. `check` as for SceneBuild::BuildNow.
+LoadResult BuildParsedScene(World& world, const std::shared_ptr<ParsedScene>& scene,
+                            const BuiltSceneCheck& check = {});
 
 LoadResult LoadSceneFile(World& world, const std::filesystem::path& file);
 LoadResult LoadSceneText(World& world, std::string_view text, const std::string& file = "<text>",

@@ -26,6 +26,7 @@ constexpr int kLayers = 32;
 struct ComponentDesc {
     const TypeInfo* type = nullptr;
     std::unique_ptr<Component> instance;
+    std::string place;  // JSON pointer of the component in its object's file
 };
 
 // One object as read from a file, before it exists in the World.
@@ -231,6 +232,8 @@ class SceneReader::Job {
         desc.firstComponent = static_cast<uint32_t>(out_.parts.size());
         ParsedScene::Object o;
         o.name = desc.name;
+        o.file = desc.file;
+        o.place = desc.place;
         o.tag = desc.tag;
         o.layer = desc.layer;
         o.active = desc.active;
@@ -244,7 +247,7 @@ class SceneReader::Job {
         out_.objects.push_back(std::move(o));
         for (auto& c : desc.components) {
             if (!c.type->clone) out_.reusable = false;
-            out_.parts.push_back({c.type, std::move(c.instance)});
+            out_.parts.push_back({c.type, std::move(c.instance), desc.file, std::move(c.place)});
         }
         for (auto& child : desc.children)
             FlattenObject(*child, desc.index, false);
@@ -637,6 +640,7 @@ class SceneReader::Job {
         }
         ComponentDesc c;
         c.type = type;
+        c.place = at.Pointer();
         c.instance = type->create();
         c.instance->SetEnabled(enabled);
         const ValueSchema& schema = type->schema();

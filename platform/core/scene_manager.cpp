@@ -40,6 +40,16 @@ int SceneManager::IndexOf(std::string_view name) const {
     return -1;
 }
 
+void SceneManager::NoteLoadError(std::string line) {
+    if (loadErrors_.size() < kMaxLoadErrors) loadErrors_.push_back(std::move(line));
+    ++loadErrorCount_;
+}
+
+void SceneManager::ClearLoadErrors() {
+    loadErrors_.clear();
+    loadErrorCount_ = 0;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) {
@@ -67,6 +77,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsyncMutable(std::string_view 
         return nullptr;
     }
     CancelAsync();  // a newer asynchronous load replaces one under way
+    ClearLoadErrors();
     async_ = std::make_shared<AsyncLoad>();
     async_->scene = scenes_[index].name;
     asyncIndex_ = index;
@@ -98,6 +109,8 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 }
 
 bool SceneManager::Switch(int index, SceneLoad* staged) {
+    // A staged load noted its errors before its switch; a direct load notes them now.
+    if (!staged) ClearLoadErrors();
     world_.UnloadSceneObjects();
     activeIndex_ = index;
     activeName_ = scenes_[index].name;
@@ -112,6 +125,7 @@ bool SceneManager::Switch(int index, SceneLoad* staged) {
                                     [&] { ok = builder(world_); });
         world_.EndBatch();
     }
+    activeLoaded_ = ok;
     if (!ok) world_.GetLog().Error("scene '{}' did not load", activeName_);
     const std::string name = activeName_;
     for (size_t i = 0; i < loaded_.size(); ++i) {

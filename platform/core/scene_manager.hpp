@@ -87,6 +87,16 @@ class SceneManager {
 
     const std::string& ActiveSceneName() const { return activeName_; }
     int ActiveSceneIndex() const { return activeIndex_; }
+    // Whether the last switch built its scene (false: "did not load", the World is empty).
+    bool ActiveSceneLoaded() const { return activeLoaded_; }
+    // Why the scene being loaded could not be built: each builder or staged load that fails
+    // notes its errors here, one line each, besides logging them (at most kMaxLoadErrors are
+    // kept, with the count of the rest). Cleared when a load is asked for; read it from a
+    // scene-loaded callback when ActiveSceneLoaded() is false.
+    static constexpr size_t kMaxLoadErrors = 20;
+    void NoteLoadError(std::string line);
+    const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
+    size_t LoadErrorCount() const { return loadErrorCount_; }
     bool LoadPending() const { return pending_.has_value() || async_ != nullptr; }
     // Blocks until the off-thread part of the asynchronous load under way is done (tests, tools).
     void WaitForAsyncLoad() {
@@ -116,8 +126,13 @@ class SceneManager {
     std::unique_ptr<SceneLoad> job_;  // the staged load behind async_, if the scene has one
     int asyncIndex_ = -1;
     size_t budget_ = kDefaultBuildBudget;
+    void ClearLoadErrors();
+
     std::string activeName_;
     int activeIndex_ = -1;
+    bool activeLoaded_ = false;
+    std::vector<std::string> loadErrors_;
+    size_t loadErrorCount_ = 0;
     std::vector<std::function<void(const std::string&)>> loaded_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <utility>
+
+#include "platform/content/content_checks.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh_obstacle.hpp"
@@ -38,41 +42,55 @@ void Collect(const SceneObject& o, int layerMask, bool moving, std::vector<Found
         Collect(*child, layerMask, moving, out);
 }
 
+// The first collider that takes the mesh of these trees past its limit, with what to say of it.
+std::optional<std::pair<const Collider*, std::string>> TooLargeForMesh(
+    const std::vector<SceneObject*>& roots) {
+    const NavigationSettings settings;
+    std::vector<Found> found;
+    for (const SceneObject* root : roots)
+        Collect(*root, settings.layerMask, false, found);
+    if (found.empty()) return std::nullopt;
+    NavBounds all = found.front().bounds;
+    for (const Found& f : found)
+        all = all.Union(f.bounds);
+    // The same grid as the running game's first build of this scene.
+    const NavTileGrid grid(settings, {all.min.x, all.min.z});
+    NavTileSet covered(settings.maxTiles);
+    for (const Found& f : found) {
+        const TileRange range = grid.RangeOf(f.bounds);
+        if (covered.Add(range)) continue;
+        const bool alone = range.Count() > settings.maxTiles;
+        return std::make_pair(
+            f.collider,
+            fmt::format("the navigation mesh cannot be built: this collider {}",
+                        DescribeTooLarge(grid, settings, alone ? f.bounds : all, alone)));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+// Under the content check. At a load the Navigation service says the same when it first builds
+// the mesh (and builds none), which leaves the player walking.
+ENGINE_REGISTER_SCENE_CHECK([](content::Check& check) {
+    if (!check.Full()) return;
+    if (auto tooLarge = TooLargeForMesh(check.Scene().Roots()))
+        check.ErrorAt(*tooLarge->first, "", tooLarge->second);
+});
 
 std::vector<content::ContentError> CheckSceneNavMesh(World& world,
                                                      const std::filesystem::path& sceneFile) {
     std::vector<content::ContentError> errors;
-    const NavigationSettings settings;
     const std::string label = sceneFile.lexically_normal().generic_string();
 
     // Built inside a batch that stays open while we look: nothing in it is created or enabled,
     // so no component runs, and unloading it runs none either.
     world.BeginBatch();
     const content::LoadResult loaded = content::LoadSceneFile(world, sceneFile);
-    std::vector<Found> found;
     if (loaded.Ok())
-        for (const SceneObject* root : loaded.roots)
-            Collect(*root, settings.layerMask, false, found);
-
-    if (!found.empty()) {
-        NavBounds all = found.front().bounds;
-        for (const Found& f : found)
-            all = all.Union(f.bounds);
-        // The same grid as the running game's first build of this scene.
-        const NavTileGrid grid(settings, {all.min.x, all.min.z});
-        NavTileSet covered(settings.maxTiles);
-        for (const Found& f : found) {
-            const TileRange range = grid.RangeOf(f.bounds);
-            if (covered.Add(range)) continue;
-            const bool alone = range.Count() > settings.maxTiles;
-            errors.push_back(
-                {label, "", f.collider->Object().Path(), f.collider->TypeName(), "",
-                 fmt::format("the navigation mesh cannot be built: this collider {}",
-                             DescribeTooLarge(grid, settings, alone ? f.bounds : all, alone))});
-            break;
-        }
-    }
+        if (auto tooLarge = TooLargeForMesh(loaded.roots))
+            errors.push_back({label, "", tooLarge->first->Object().Path(),
+                              tooLarge->first->TypeName(), "", tooLarge->second});
 
     // The unload takes the scene's templates out of the templates service as well (their objects
     // go with the check's world).

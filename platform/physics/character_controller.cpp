@@ -5,6 +5,7 @@
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/layers.hpp"
 #include "platform/physics/physics_impl.hpp"
 #include "platform/physics/rigid_body.hpp"
 
@@ -34,12 +35,14 @@ constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 4;
 
 // What the character's capsule may collide with: solid colliders and bodies outside its own
-// object and children.
+// object and children, but for colliders on the "Ignore NavMesh" layer (door leaves, which open
+// for whoever walks up and so never stand in a character's way nor push one).
 bool Blocks(const btCollisionObject* o, const SceneObject& self) {
     if (o->getUserIndex() == kOwnerCollider) {
         auto* c = static_cast<const Collider*>(o->getUserPointer());
         if (c->isTrigger && !dynamic_cast<const CharacterController*>(c)) return false;
         const SceneObject& obj = c->Object();
+        if (obj.Layer() == kIgnoreNavMeshLayer) return false;
         return &obj != &self && !obj.IsChildOf(self);
     }
     if (o->getUserIndex() == kOwnerBody) {

@@ -11,7 +11,9 @@
 //
 // The capsule: `center` (local space, rotated with the object), `height` end to end and `radius`
 // (scaled by the object's scale), always upright. `isTrigger` is ignored. Move never collides with
-// triggers, nor with colliders on the character's own object or its children (items it carries).
+// triggers, nor with colliders on the character's own object or its children (items it carries),
+// nor with colliders on the "Ignore NavMesh" layer (door leaves: they open for whoever walks up,
+// so a character walks on where the mesh lets it; casts still hit them).
 #include <cstdint>
 
 #include <boost/describe/class.hpp>

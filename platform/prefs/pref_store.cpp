@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -35,7 +38,16 @@ bool IsDamage(int rc) {
 }
 
 std::string ErrorText(sqlite3* db) {
-    return db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string("out of memory");
+    if (db == nullptr) return "out of memory";
+    std::string text = sqlite3_errmsg(db);
+    // Where the disk said no, its own words say more ("No space left on device",
+    // "Read-only file system") than SQLite's.
+    const int primary = sqlite3_extended_errcode(db) & 0xff;
+    const int system = sqlite3_system_errno(db);
+    if (system != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                        primary == SQLITE_FULL || primary == SQLITE_READONLY))
+        text += std::string(": ") + std::strerror(system);
+    return text;
 }
 
 // Puts the error of the last call into `damage` or `failure`, whichever it is.
@@ -93,6 +105,20 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
     return out;
 }
 
+// "file:/path/prefs.db?immutable=1": SQLite reads such a file without locks, journal or
+// shared-memory index, as one that nothing writes. Every byte of the path but the plain ones is
+// percent-encoded, so no '?', '#' or '%' in a folder name is read as part of the URI.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?immutable=1";
+}
+
 // "<file>.damaged-<YYYYmmdd-HHMMSS>", with "-2", "-3", ... added when that name is taken, so an
 // earlier set-aside file is never overwritten.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
@@ -143,6 +169,7 @@ PrefStore::PrefStore(Log& log) : log_(log) {}
 
 PrefStore::~PrefStore() {
     Flush();
+    ReportUnsaved();
     Close();
 }
 
@@ -150,8 +177,10 @@ std::unique_ptr<PrefStore> PrefStore::InMemory(Log& log) {
     return std::unique_ptr<PrefStore>(new PrefStore(log));
 }
 
-std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& file, Log& log) {
+std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& file, Log& log,
+                                               const char* vfs) {
     std::unique_ptr<PrefStore> store(new PrefStore(log));
+    if (vfs != nullptr) store->vfs_ = vfs;
     const std::string name = file.string();
 
     if (file.has_parent_path()) {
@@ -171,6 +200,30 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& file
     if (store->Attach(damage, failure)) {
         log.Info("[Prefs] preference store {} opened ({} keys)", name, store->values_.size());
         return store;
+    }
+
+    // A file that holds progress but cannot be written (a read-only folder, a full disk) is read
+    // and kept as it is: the game goes on with the saved values and says that it cannot save.
+    std::error_code fileError;
+    if (damage.empty() && std::filesystem::is_regular_file(file, fileError)) {
+        std::string readDamage, readFailure;
+        if (store->ReadOnlyLoad(readDamage, readFailure)) {
+            store->readOnly_ = true;
+            store->cannotSave_ = failure;
+            log.Error(
+                "[Prefs] cannot save to preference store {} ({}); its {} saved values are read "
+                "and kept, and this run's changes will not be saved",
+                name, failure, store->values_.size());
+            return store;
+        }
+        if (!readDamage.empty()) {
+            log.Error(
+                "[Prefs] cannot open preference store {} ({}), and reading it found it damaged "
+                "({}); starting from defaults, and preferences will not be saved this run",
+                name, failure, readDamage);
+            store->file_.clear();
+            return store;
+        }
     }
 
     if (!damage.empty()) {
@@ -214,8 +267,8 @@ bool PrefStore::Attach(std::string& damage, std::string& failure) {
         return false;
     };
 
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfs_.empty() ? nullptr : vfs_.c_str());
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     // SQLite quietly opens a file it may not write read-only; every flush would then fail.
@@ -225,6 +278,51 @@ bool PrefStore::Attach(std::string& damage, std::string& failure) {
         return false;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!CheckAndLoad(true, damage, failure)) return false;
+
+    statements_ = std::make_unique<Statements>(db_);
+    if (statements_->PrepareResult() != SQLITE_OK) {
+        Classify(db_, statements_->PrepareResult(), damage, failure);
+        values_.clear();
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool PrefStore::ReadOnlyLoad(std::string& damage, std::string& failure) {
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    // First as a reader beside other connections (which sees what a journal left behind holds);
+    // where not even the shared-memory index can be made, as a file that nothing changes.
+    for (const bool immutable : {false, true}) {
+        damage.clear();
+        failure.clear();
+        const std::string uri = immutable ? ImmutableUri(file_) : file_.string();
+        int rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), vfs);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            if (CheckAndLoad(false, damage, failure)) {
+                Close();
+                return true;
+            }
+        } else {
+            Classify(db_, rc, damage, failure);
+            Close();
+        }
+        if (!damage.empty()) return false;
+    }
+    return false;
+}
+
+bool PrefStore::CheckAndLoad(bool writable, std::string& damage, std::string& failure) {
+    const auto fail = [&](int rc) {
+        Classify(db_, rc, damage, failure);
+        Close();
+        return false;
+    };
+    int rc = SQLITE_OK;
 
     // Integrity first, reading only: a damaged file must reach its new name unchanged.
     {
@@ -269,6 +367,15 @@ bool PrefStore::Attach(std::string& damage, std::string& failure) {
             return false;
         }
     }
+    // A reader takes the file as it is: a new, empty one holds no values.
+    if (!writable) {
+        if (!fresh && !LoadValues(damage, failure)) {
+            values_.clear();
+            Close();
+            return false;
+        }
+        return true;
+    }
 
     {
         Statement journal(db_, "PRAGMA journal_mode = WAL");
@@ -300,14 +407,6 @@ bool PrefStore::Attach(std::string& damage, std::string& failure) {
     }
 
     if (!LoadValues(damage, failure)) {
-        values_.clear();
-        Close();
-        return false;
-    }
-
-    statements_ = std::make_unique<Statements>(db_);
-    if (statements_->PrepareResult() != SQLITE_OK) {
-        Classify(db_, statements_->PrepareResult(), damage, failure);
         values_.clear();
         Close();
         return false;
@@ -401,7 +500,7 @@ void PrefStore::Put(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string(key), value);
     }
-    if (db_ == nullptr) return;
+    if (db_ == nullptr && !readOnly_) return;
     if (auto p = pending_.find(key); p != pending_.end()) {
         p->second = value;
     } else {
@@ -413,7 +512,7 @@ void PrefStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (db_ == nullptr) return;
+    if (db_ == nullptr && !readOnly_) return;
     if (auto p = pending_.find(key); p != pending_.end()) {
         p->second = std::nullopt;
     } else {
@@ -425,11 +524,12 @@ void PrefStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
     pending_.clear();
-    if (db_ != nullptr) clearPending_ = true;
+    if (db_ != nullptr || readOnly_) clearPending_ = true;
 }
 
 void PrefStore::Flush() {
     if (pending_.empty() && !clearPending_) return;
+    if (readOnly_) return;  // kept, to be listed at the end: the file cannot take them
     if (db_ == nullptr) {
         pending_.clear();
         clearPending_ = false;
@@ -451,6 +551,25 @@ void PrefStore::Flush() {
             file_.string(), error, count);
     }
     failing_ = true;
+    lastError_ = error;
+}
+
+void PrefStore::ReportUnsaved() {
+    if (pending_.empty() && !clearPending_) return;
+    constexpr std::size_t kNamed = 8;
+    std::vector<std::string> keys;
+    keys.reserve(pending_.size());
+    for (const auto& entry : pending_)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    std::string list = clearPending_ ? "the deletion of every value" : "";
+    for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i)
+        list += (list.empty() ? "" : ", ") + ("'" + keys[i] + "'");
+    if (keys.size() > kNamed) list += fmt::format(" and {} more", keys.size() - kNamed);
+    const std::size_t count = pending_.size() + (clearPending_ ? 1 : 0);
+    log_.Error("[Prefs] {} {} could not be saved to {} ({}) and {} lost: {}", count,
+               count == 1 ? "change" : "changes", file_.string(),
+               readOnly_ ? cannotSave_ : lastError_, count == 1 ? "is" : "are", list);
 }
 
 bool PrefStore::WritePending(std::string& error) {

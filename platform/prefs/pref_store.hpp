@@ -13,9 +13,13 @@
 //
 // A damaged file (not a database, failing its integrity check, or holding a schema this store did
 // not write) is renamed aside to "<file>.damaged-<YYYYmmdd-HHMMSS>" with an error line in the log,
-// and the store starts empty at the original path. A file that cannot be opened for other reasons
-// (no permission, locked by another process) is left alone: the store then works in memory only
-// and says so in the log, so the game still runs.
+// and the store starts empty at the original path. A file that cannot be written for other
+// reasons (a read-only file or folder, a full disk, another process holding it) is left alone
+// and read: the game goes on with the saved values, changes stay in memory, and the log says
+// that nothing can be saved. A file that cannot even be read leaves the store empty, in memory.
+//
+// Saved progress is never dropped without a word: when the store ends with changes it could not
+// write (a full disk, a file it could only read), the log lists them.
 //
 // Not thread-safe: the main thread owns it.
 #include <cstdint>
@@ -36,8 +40,11 @@ class Log;
 class PrefStore {
   public:
     // Opens (or creates, with its parent directories) the store in `file`.
-    // Never returns null: on failure the store lives in memory and the log tells why.
-    static std::unique_ptr<PrefStore> OpenFile(const std::filesystem::path& file, Log& log);
+    // Never returns null: on failure the store lives in memory and the log tells why. `vfs`
+    // names the SQLite VFS to reach the file through (null: the system's); tests pass one that
+    // fails as a full or read-only disk does.
+    static std::unique_ptr<PrefStore> OpenFile(const std::filesystem::path& file, Log& log,
+                                               const char* vfs = nullptr);
     // A store with no file at all; Flush() only forgets what is pending.
     static std::unique_ptr<PrefStore> InMemory(Log& log);
 
@@ -60,6 +67,10 @@ class PrefStore {
 
     // The backing file; empty when the store lives in memory only.
     const std::filesystem::path& File() const { return file_; }
+    // The values came from File() but nothing can be written back this run; `CannotSaveReason()`
+    // says why.
+    bool ReadOnly() const { return readOnly_; }
+    const std::string& CannotSaveReason() const { return cannotSave_; }
 
   private:
     enum class Kind : std::uint8_t { Int = 0, Float = 1 };
@@ -85,6 +96,13 @@ class PrefStore {
     // On failure the connection is closed and either `damage` (the file is damaged and should be
     // set aside) or `failure` (it could not be opened for another reason) says why.
     bool Attach(std::string& damage, std::string& failure);
+    // Reads the values of `file_` without writing anything (not even SQLite's shared-memory
+    // index, which a full disk or a read-only folder cannot hold) and closes it again. The same
+    // checks as Attach; an empty file reads as no values.
+    bool ReadOnlyLoad(std::string& damage, std::string& failure);
+    bool CheckAndLoad(bool writable, std::string& damage, std::string& failure);
+    // At the end: logs the changes that never reached the file.
+    void ReportUnsaved();
     bool LoadValues(std::string& damage, std::string& failure);
     void Put(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
@@ -94,6 +112,7 @@ class PrefStore {
 
     Log& log_;
     std::filesystem::path file_;
+    std::string vfs_;  // empty: the system's
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
 
@@ -104,6 +123,11 @@ class PrefStore {
     bool clearPending_ = false;
     // The last flush failed; further failures are not logged again until one succeeds.
     bool failing_ = false;
+    std::string lastError_;  // why the last flush failed
+    // The values were read from `file_`, which cannot be written: changes are kept (and counted
+    // in `pending_`) but never written.
+    bool readOnly_ = false;
+    std::string cannotSave_;
 };
 
 }  // namespace engine

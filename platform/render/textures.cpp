@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
+#include "platform/content/content_checks.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/material.hpp"
 #include "platform/core/scene_object.hpp"
@@ -57,13 +60,16 @@ void Textures::Forget(std::string_view file) {
     std::erase_if(byFile_, [&](const auto& entry) {
         return (index >= 0 && entry.second == index) || Key(entry.first) == key;
     });
+    failures_.erase(key);
 }
 
-const TextureImage* Textures::Load(std::string_view file) {
+const TextureImage* Textures::Load(std::string_view file, std::string* whyNot) {
     if (file.empty()) return nullptr;
     int index = -1;
     if (const int* known = Lookup(file)) {
         index = *known;
+        if (index < 0 && whyNot)
+            if (auto it = failures_.find(Key(file)); it != failures_.end()) *whyNot = it->second;
     } else {
         const std::string key = Key(file);
         auto image = std::make_unique<TextureImage>();
@@ -75,6 +81,8 @@ const TextureImage* Textures::Load(std::string_view file) {
             images_.push_back(std::move(image));
         } else {
             world_.GetLog().Error("texture {}: {}", key, why);
+            if (whyNot) *whyNot = why;
+            failures_[key] = std::move(why);
         }
         byFile_.emplace(key, index);
     }
@@ -159,5 +167,72 @@ void PreloadSceneTextures(World& world, const std::vector<SceneObject*>& roots,
         for (const SceneObject* o : *list)
             PreloadTree(textures, *o);
 }
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+using BadPicture =
+    std::function<void(const ShapeRenderer&, std::string field, std::string message)>;
+
+void CheckShapes(Textures& textures, const SceneObject& o, const BadPicture& bad) {
+    for (ShapeRenderer* r : o.GetComponents<ShapeRenderer>())
+        for (size_t i = 0; i < r->materials.size(); ++i) {
+            const MaterialSlot& slot = r->materials[i];
+            std::string why;
+            if (slot.material || slot.texture.empty() || textures.Load(slot.texture, &why))
+                continue;
+            bad(*r, fmt::format("materials[{}].texture", i),
+                fmt::format("the picture {} cannot be shown: {}", slot.texture, why));
+        }
+    for (const auto& child : o.Children())
+        CheckShapes(textures, *child, bad);
+}
+
+}  // namespace
+
+std::vector<content::ContentError> CheckAssetPictures(World& world) {
+    std::vector<content::ContentError> out;
+    Textures& textures = world.Get<Textures>();
+    const Assets& assets = world.Get<Assets>();
+    auto check = [&](const char* kind, const std::string& name, const std::string& file) {
+        std::string why;
+        if (file.empty() || textures.Load(file, &why)) return;
+        out.push_back({(textures.ContentFolder() / file).lexically_normal().generic_string(), "",
+                       "", "", "",
+                       fmt::format("the picture of {} '{}' cannot be shown: {}", kind, name, why)});
+    };
+    for (const std::string& name : assets.Names<Texture>())
+        check("texture", name, assets.Find<Texture>(name)->file);
+    for (const std::string& name : assets.Names<Sprite>())
+        check("sprite", name, assets.Find<Sprite>(name)->texture);
+    return out;
+}
+
+std::vector<content::ContentError> CheckTreePictures(World& world, const std::string& label,
+                                                     const std::vector<SceneObject*>& trees) {
+    std::vector<content::ContentError> out;
+    Textures& textures = world.Get<Textures>();
+    for (const SceneObject* t : trees)
+        CheckShapes(textures, *t, [&](const ShapeRenderer& r, std::string field, std::string why) {
+            out.push_back(
+                {label, "", r.Object().Path(), r.TypeName(), std::move(field), std::move(why)});
+        });
+    return out;
+}
+
+// Under the content check, every picture that a scene's shapes (and its templates') name.
+ENGINE_REGISTER_SCENE_CHECK([](content::Check& check) {
+    if (!check.Full()) return;
+    Textures& textures = check.GetWorld().Get<Textures>();
+    const BadPicture bad = [&](const ShapeRenderer& r, std::string field, std::string why) {
+        check.ErrorAt(r, field, std::move(why));
+    };
+    for (const auto* list : {&check.Scene().Roots(), &check.Scene().TemplateRoots()})
+        for (const SceneObject* o : *list)
+            CheckShapes(textures, *o, bad);
+});
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/content_error.hpp"
 #include "platform/core/service.hpp"
 
 namespace engine {
@@ -48,8 +49,8 @@ class Textures : public Service {
     const std::filesystem::path& ContentFolder() const { return folder_; }
 
     // The picture of `file`, read and decoded now unless that was done before; null when it
-    // cannot be read (logged the first time).
-    const TextureImage* Load(std::string_view file);
+    // cannot be read (logged the first time, and said in `why` when given).
+    const TextureImage* Load(std::string_view file, std::string* why = nullptr);
     // The picture of `file` if it was read, without reading anything.
     const TextureImage* Find(std::string_view file) const;
     // Forgets that `file` was read (a live reload saw it change), so the next Load reads it
@@ -76,6 +77,7 @@ class Textures : public Service {
     std::filesystem::path folder_;
     std::vector<std::unique_ptr<TextureImage>> images_;
     Index byFile_;
+    std::unordered_map<std::string, std::string> failures_;  // why, by normalised name
 };
 
 // Reads the pictures of every texture asset and every sprite of the World's Assets. Called when
@@ -87,5 +89,15 @@ void PreloadAssetTextures(World& world, const std::filesystem::path& contentDir)
 // when a scene's objects and templates are built, before any of their components runs.
 void PreloadSceneTextures(World& world, const std::vector<SceneObject*>& roots,
                           const std::vector<SceneObject*>& templates);
+
+// The content check's look at pictures: every picture that a texture asset, a sprite or a shape
+// of these trees names is read, and each one that cannot be read (missing, truncated, not a
+// picture, too large) is an error naming the picture, who names it and why. A scene's shapes
+// are looked at by a check of every scene (content_checks.hpp) under --check-content; the run
+// of the game only logs such a picture and draws the shape in its colour.
+std::vector<content::ContentError> CheckAssetPictures(World& world);
+// `label` names the trees' files in the errors (the shared templates' folder).
+std::vector<content::ContentError> CheckTreePictures(World& world, const std::string& label,
+                                                     const std::vector<SceneObject*>& trees);
 
 }  // namespace engine

@@ -105,8 +105,9 @@ TEST(Autoplay, ALevelItCannotFinishIsStuckWithWhatWasOnScreen) {
         std::vector<std::string> report;
     };
     const Case cases[] = {
-        // The task button never shows: nothing but the HUD, which the bot leaves alone. Its
-        // instruction says "Level Complete?", which is no result.
+        // The task button never shows (the level opens for a car it does not have): nothing but
+        // the HUD, which the bot leaves alone. Its instruction says "Level Complete?", which is no
+        // result.
         {"1:3",
          {"autoplay: mode 1 level 3: stuck after 15.0 s of game time",
           "the player /Players/Wife stood at (0.00, 0.00, -6.00)", "no marker was shown",

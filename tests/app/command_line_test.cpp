@@ -1,23 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include <stb_image.h>
 #include <unistd.h>
 
 #include "app/game_app.hpp"
 #include "app/install_paths.hpp"
+#include "app/options.hpp"
+#include "support/scene_json.hpp"
+#include "support/temp_content.hpp"
 
 namespace {
 
-TEST(CommandLine, UnknownFlagIsAUsageErrorWithExitCodeTwo) {
-    std::ostringstream out, err;
-    EXPECT_EQ(app::Main({"--no-such-flag"}, out, err), 2);
-    EXPECT_NE(err.str().find("--no-such-flag"), std::string::npos);
-    EXPECT_NE(err.str().find("--quit-after"), std::string::npos) << "the usage text follows";
-    EXPECT_EQ(app::Main({"--quit-after", "zero"}, out, err), 2);
+using testing_support::Comp;
+using testing_support::Obj;
+
+TEST(CommandLine, UnknownFlagsAndBadChoicesAreOneLineUsageErrorsWithExitCodeTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-flag"}, {"--ads", "bogus"}, {"--consent", "maybe"}, {"\x1b[2J--odd"}};
+    for (const auto& args : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::Main(args, out, err), 2) << args[0];
+        const std::string text = err.str();
+        EXPECT_EQ(text.rfind("hearthwick: ", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(" (see hearthwick --help)\n")) << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line, not the help: " << text;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << "control characters are escaped";
+        EXPECT_NE(text.find(app::Printable(args.back())), std::string::npos) << text;
+    }
 }
 
 TEST(CommandLine, OptionsAreParsed) {
@@ -49,6 +66,21 @@ TEST(CommandLine, WrongValuesGetAShortUsageErrorThatSaysWhatTheOptionTakes) {
         {{"--data-dir", ""}, "--data-dir needs a folder: without one no progress would be saved"},
         {{"--autoplay-camera-limit", "150"},
          "--autoplay-camera-limit takes a percentage from 0 to 100, not '150'"},
+        {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64-1, not '-1'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed takes a whole number from 0 to 2^64-1, not '18446744073709551616'"},
+        {{"--seed", ""}, "--seed takes a whole number from 0 to 2^64-1, not ''"},
+        {{"--seed", "7x"}, "not '7x'"},
+        {{"--scene", ""}, "--scene needs a scene name, not an empty text"},
+        {{"--content", ""}, "--content needs a folder, not an empty text"},
+        {{"--screenshot", ""}, "--screenshot needs a file to write, not an empty text"},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot draws the window: leave out"},
+        {{"--at", "2"}, "--at says when to take the --screenshot: give --screenshot FILE too"},
+        {{"--screenshot", "x.png", "--at", "1", "--quit-after", "59"},
+         "--at 1 s is after --quit-after 59 frames (0.98 s): no screenshot would be taken"},
+        {{"--autoplay-limit", "0.01"}, "--autoplay-limit takes a number of seconds, one frame"},
+        {{"--autoplay-limit", "0"}, "--autoplay-limit takes a number of seconds, one frame"},
+        {{"--speed", "x\ny"}, "--speed takes a number, not 'x\\ny'"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
@@ -58,12 +90,138 @@ TEST(CommandLine, WrongValuesGetAShortUsageErrorThatSaysWhatTheOptionTakes) {
         EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
         EXPECT_LT(text.size(), 120u) << text;
     }
-    auto r = app::ParseCommandLine({"--windowed", "800x600", "--speed", "0.5", "--at", "2"});
+    auto r = app::ParseCommandLine({"--windowed", "800x600", "--speed", "0.5", "--screenshot",
+                                    "x.png", "--at", "2", "--seed", "18446744073709551615"});
     ASSERT_TRUE(r.options) << r.output;
     EXPECT_EQ(r.options->width, 800);
     EXPECT_EQ(r.options->height, 600);
     EXPECT_EQ(r.options->speed, 0.5);
     EXPECT_EQ(r.options->screenshotAt, 2.0);
+    EXPECT_EQ(r.options->seed, 18446744073709551615u);
+    // The picture in the last frame is still taken; one frame of autoplay is enough to judge.
+    EXPECT_TRUE(app::ParseCommandLine({"--screenshot", "x.png", "--at", "1", "--quit-after", "60"})
+                    .options);
+    EXPECT_TRUE(app::ParseCommandLine({"--autoplay-limit", "0.0167"}).options);
+}
+
+TEST(CommandLine, ADataFolderThatIsAFileIsAUsageError) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hw-cli-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        std::filesystem::path dataDir;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {dir / "file", "--data-dir " + (dir / "file").string() + " is a file, not a folder"},
+        {dir / "file" / "saves", "--data-dir " + (dir / "file" / "saves").string() + ": " +
+                                     (dir / "file").string() + " is a file, not a folder"},
+        {dir, ""},
+        {dir / "new" / "saves", ""},  // made when the game starts
+    };
+    for (const Case& c : cases) {
+        const auto r = app::ParseCommandLine({"--data-dir", c.dataDir.string()});
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.options) << c.dataDir << ": " << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2) << c.dataDir;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, EchoedNamesHaveTheirControlCharactersEscaped) {
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"Sandbox", "Sandbox"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {"\x1b[2J\x07\x7f", "\\x1b[2J\\x07\\x7f"},
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b"
+         "31m"},  // the C1 escape sequence start
+        {"Küche ключ", "Küche ключ"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::Printable(c.text), c.shown) << c.shown;
+
+    // A scene name that is not in the content says so, escaped, and lists the scenes there are.
+    const testing_support::TempContent content("cli-scene",
+                                               {{"Room", {{"objects", {Obj("Floor")}}}}});
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Main({"--headless", "--content", content.dir.string(), "--scene",
+                         "\x1b[2JHall\n", "--data-dir", content.Data().string()},
+                        out, err),
+              1);
+    EXPECT_NE(out.str().find("cannot open scene \"\\x1b[2JHall\\n\": the content has no such "
+                             "scene (it has Room)"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ((out.str() + err.str()).find('\x1b'), std::string::npos);
+}
+
+// A window with a camera, and a check of the connection that stops the game clock behind its
+// panel when the device is offline, as the game's no-connection panel does.
+testing_support::TempContent ScreenshotContent() {
+    return testing_support::TempContent(
+        "cli-shot",
+        {{"Room",
+          {{"objects",
+            {Obj("Main Camera", {Comp("Camera")}),
+             Obj("No Connection", nlohmann::json::array(), nlohmann::json::array(), false),
+             Obj("Check",
+                 {Comp("CheckConnectivity", {{"Connection_Canvas", "/No Connection"}})})}}}}});
+}
+
+// In a window: a display, else SDL's offscreen driver, and no sound.
+void UseOffscreenWindow() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+TEST(Screenshot, IsTakenAfterThatMuchPlayWhileTheGameClockStandsStill) {
+    UseOffscreenWindow();
+    const testing_support::TempContent content = ScreenshotContent();
+    const auto shot = content.dir / "shot.png";
+    std::ostringstream out, err;
+    // --quit-after guards the run: a clock that does not move would end it there, pictureless.
+    const int code =
+        app::Main({"--windowed", "160x90", "--offline", "--content", content.dir.string(),
+                   "--data-dir", content.Data().string(), "--screenshot", shot.string(), "--at",
+                   "0.25", "--quit-after", "60"},
+                  out, err);
+    if (out.str().find("cannot take a screenshot") != std::string::npos)
+        GTEST_SKIP() << "no display and no offscreen driver: " << out.str();
+    EXPECT_EQ(code, 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("screenshot of scene \"Room\" at 0.25 s written to " + shot.string()),
+              std::string::npos)
+        << out.str();
+    int w = 0, h = 0, channels = 0;
+    EXPECT_EQ(stbi_info(shot.c_str(), &w, &h, &channels), 1);
+}
+
+TEST(Screenshot, AFailedWriteIsAnErrorWithExitCodeOneNotWritten) {
+    UseOffscreenWindow();
+    const testing_support::TempContent content = ScreenshotContent();
+    std::ostringstream out, err;
+    const int code =
+        app::Main({"--windowed", "160x90", "--content", content.dir.string(), "--data-dir",
+                   content.Data().string(), "--screenshot", "/dev/full", "--at", "0"},
+                  out, err);
+    if (out.str().find("cannot take a screenshot") != std::string::npos)
+        GTEST_SKIP() << "no display and no offscreen driver: " << out.str();
+    EXPECT_EQ(code, 1) << out.str();
+    EXPECT_NE(out.str().find("hearthwick: cannot write the screenshot /dev/full: No space left on "
+                             "device"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("written"), std::string::npos) << out.str();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is never removed";
 }
 
 TEST(CommandLine, AScreenshotThatCannotBeWrittenIsAClearErrorBeforeThePlay) {
@@ -102,6 +260,39 @@ TEST(CommandLine, HeadlessRunStepsTheRequestedFrames) {
     EXPECT_NE(read(dir / "hearthwick.log.1").find("[Prefs] preference store"), std::string::npos);
     EXPECT_NE(read(dir / "hearthwick.log").find("[Prefs] preference store"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// What the README says of the files a run writes: the log and the analytics events in the state
+// folder, the saves in the data folder; an autoplay without --data-dir writes none of them.
+TEST(CommandLine, ARunLogsToTheStateFolderButAnAutoplayWithoutADataFolderWritesNoFiles) {
+    const testing_support::TempContent content("cli-state",
+                                               {{"Room", {{"objects", {Obj("Floor")}}}}});
+    const auto home = content.dir / "home";
+    auto setHome = [](const char* name, const std::filesystem::path& to) {
+        const char* before = std::getenv(name);
+        std::string saved = before ? before : "";
+        setenv(name, to.c_str(), 1);
+        return [name, saved, had = before != nullptr] {
+            had ? setenv(name, saved.c_str(), 1) : unsetenv(name);
+        };
+    };
+    const auto restoreState = setHome("XDG_STATE_HOME", home / "state");
+    const auto restoreData = setHome("XDG_DATA_HOME", home / "data");
+    std::ostringstream out, err;
+    // The content has no level catalogue, so the bot stops at once, but after the log would
+    // have been opened.
+    EXPECT_EQ(app::Main({"--autoplay", "--content", content.dir.string()}, out, err), 1);
+    EXPECT_NE(out.str().find("--autoplay needs the level catalogue"), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(std::filesystem::exists(home)) << "nothing written for the bot";
+
+    EXPECT_EQ(
+        app::Main({"--headless", "--quit-after", "2", "--content", content.dir.string()}, out, err),
+        0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "state" / "hearthwick" / "hearthwick.log"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "data" / "hearthwick" / "prefs.db"));
+    restoreState();
+    restoreData();
 }
 
 // An installed tree or a build tree around a made-up executable.
@@ -185,6 +376,42 @@ TEST(CommandLine, CheckContentReportsEveryErrorAndFailsOnAny) {
     EXPECT_EQ(app::Main({"--check-content", dir.string()}, report, err), 1);
     EXPECT_NE(report.str().find("Broken.json"), std::string::npos) << report.str();
     EXPECT_NE(report.str().find("NoSuchType"), std::string::npos) << report.str();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, AScenesFirstLoadErrorsGoToTheTerminal) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hw-load-errors-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "content" / "scenes");
+    {
+        std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Start", "Broken"]})";
+        std::ofstream(dir / "content" / "scenes" / "Start.json") << R"({"objects": []})";
+        std::string objects;
+        for (int i = 0; i < 7; ++i)
+            objects += std::string(i ? "," : "") + R"({"name": "A)" + std::to_string(i) +
+                       R"(", "components": [{"type": "NoSuchType"}]})";
+        std::ofstream(dir / "content" / "scenes" / "Broken.json")
+            << R"({"objects": [)" + objects + "]}";
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Main({"--headless", "--scene", "Broken", "--content", (dir / "content").string(),
+                         "--data-dir", (dir / "data").string()},
+                        out, err),
+              1);
+    const std::string text = out.str();
+    for (const std::string& expected :
+         {std::string("hearthwick: scene \"Broken\" did not load:\n  "),
+          std::string("Broken.json:/objects/0/components/0/type: object /A0: unknown component "
+                      "type 'NoSuchType'"),
+          std::string("object /A4"),
+          "... and 2 more in the log " + (dir / "data" / "hearthwick.log").string()})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("object /A5"), std::string::npos) << text;
     std::filesystem::remove_all(dir);
 }
 

@@ -351,6 +351,32 @@ TEST_F(ContentWatchTest, TheWindowShowsThePanelWhileASaveHasErrors) {
     EXPECT_EQ(panelCorner(), clear) << "the panel went with the fix";
 }
 
+TEST_F(ContentWatchTest, FoldersPastTheLimitAreScannedAndTheLogSaysSoOnce) {
+    ASSERT_TRUE(engine::content::RegisterContentScenes(world, dir).empty());
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("Room"));
+    app::ContentWatchSettings settings;
+    settings.timing = {0.0, kDebounce, 0.1};
+    settings.maxFolders = 1;  // the content folder itself; every folder below it is scanned
+    settings.clock = [this] { return world.GetTime().unscaledTime; };
+    ASSERT_TRUE(Watch().Start(dir, settings));
+    Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "--watch: " + dir.string() +
+                                 " has more folders than the 1 that are watched: the others are "
+                                 "scanned for changes every 0.1 s instead"));
+
+    Save("scenes/room/furniture.json", R"({"objects": [{"name": "Table"}, {"name": "Chair"}]})");
+    ASSERT_TRUE(Reloaded());
+    EXPECT_NE(world.FindByPath("/Room/Chair"), nullptr);
+    Save("scenes/room/furniture.json", R"({"objects": [{"name": "Stool"}]})");
+    ASSERT_TRUE(Reloaded(2));
+    EXPECT_NE(world.FindByPath("/Room/Stool"), nullptr);
+    int notices = 0;
+    for (const auto& line : log.Lines())
+        notices += line.text.find("are scanned for changes") != std::string::npos;
+    EXPECT_EQ(notices, 1);
+}
+
 TEST_F(ContentWatchTest, TheCommandLineRunsHeadlessWithTheWatch) {
     EXPECT_FALSE(app::ParseCommandLine({}).options->watch);
     std::ostringstream out, err;
@@ -421,6 +447,46 @@ TEST_F(ContentWatcherTest, FoldersMadeLaterAreWatchedAndDeletionsCount) {
     EXPECT_EQ(watcher->Poll(5), (std::vector<std::string>{"moved/b.json", "scenes/levels"}));
     Write("moved/b.json");
     EXPECT_EQ(watcher->Poll(6), std::vector<std::string>{"moved/b.json"});
+}
+
+// Past the limit of watched folders the rest are scanned: what happens in them is found a scan
+// later, folders made in them too.
+TEST_F(ContentWatcherTest, FoldersPastTheLimitAreScannedForChanges) {
+    std::string error;
+    auto watcher = app::ContentWatcher::Open(dir, {0.0, 0.0, 1.0}, &error, 2);
+    ASSERT_TRUE(watcher) << error;
+    EXPECT_TRUE(watcher->Poll(0).empty());
+    EXPECT_EQ(watcher->WatchedFolders(), 2u);  // the content folder and scenes/
+    EXPECT_EQ(watcher->TakeNotice(), "");
+
+    fs::create_directories(dir / "scenes/levels");  // seen by its parent's watch, then scanned
+    Write("scenes/levels/a.json");
+    EXPECT_EQ(watcher->Poll(0.1), std::vector<std::string>{"scenes/levels/a.json"});
+    EXPECT_EQ(watcher->ScannedFolders(), 1u);
+    EXPECT_NE(watcher->TakeNotice().find("has more folders than the 2 that are watched"),
+              std::string::npos);
+    EXPECT_EQ(watcher->TakeNotice(), "") << "once";
+
+    std::ofstream(dir / "scenes/levels/a.json") << R"({"objects": []})";
+    EXPECT_TRUE(watcher->Poll(0.5).empty()) << "not scanned yet";
+    EXPECT_EQ(watcher->Poll(1.2), std::vector<std::string>{"scenes/levels/a.json"});
+    fs::create_directories(dir / "scenes/levels/deep");
+    Write("scenes/levels/deep/b.json");
+    Write("scenes/levels/.b.json.swp");
+    EXPECT_EQ(watcher->Poll(2.4), std::vector<std::string>{"scenes/levels/deep/b.json"});
+    EXPECT_EQ(watcher->ScannedFolders(), 2u);
+    fs::remove(dir / "scenes/levels/a.json");
+    EXPECT_EQ(watcher->Poll(3.6), std::vector<std::string>{"scenes/levels/a.json"});
+    EXPECT_TRUE(watcher->Poll(4.8).empty()) << "nothing changed";
+    fs::remove_all(dir / "scenes/levels");
+    EXPECT_EQ(watcher->Poll(6.0), std::vector<std::string>{"scenes/levels"});
+    EXPECT_EQ(watcher->ScannedFolders(), 0u);
+
+    // A content folder that has more folders than the limit from the start opens too.
+    fs::create_directories(dir / "assets");
+    auto full = app::ContentWatcher::Open(dir, {0.0, 0.0, 1.0}, &error, 2);
+    ASSERT_TRUE(full) << error;
+    EXPECT_EQ(full->ScannedFolders(), 1u);
 }
 
 TEST_F(ContentWatcherTest, ChangesAreHandedOverOnceTheDebounceHasPassedQuietly) {

@@ -5,9 +5,11 @@
 // HW_SCREENSHOT_DIR).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,6 +55,33 @@ std::vector<std::string> GuidePlaces() {
             span.find('/', places + 8) == std::string::npos && seen.insert(span).second)
             out.push_back(span);
         open = guide.find('`', close + 1);
+    }
+    return out;
+}
+
+// The rows of the guide's place tables: "| `/House/Kitchen/Places/Stove` | in front of the stove |
+// -10.7, 0.05, 4.4 | 270 (west) |", by path.
+struct GuidePose {
+    glm::vec3 position{0.0f};
+    float yaw = 0.0f;
+};
+std::map<std::string, GuidePose> GuidePoses() {
+    std::ifstream in(kSource / "docs/content_art.md");
+    std::map<std::string, GuidePose> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `/", 0) != 0 || line.find("/Places/") == std::string::npos) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');)
+            cells.push_back(cell);
+        if (cells.size() < 4) continue;
+        GuidePose pose;
+        char comma = 0;
+        std::stringstream(cells[2]) >> pose.position.x >> comma >> pose.position.y >> comma >>
+            pose.position.z;
+        std::stringstream(cells[3]) >> pose.yaw;
+        const size_t open = cells[0].find('`'), close = cells[0].rfind('`');
+        out[cells[0].substr(open + 1, close - open - 1)] = pose;
     }
     return out;
 }
@@ -103,6 +132,27 @@ TEST_F(HouseTour, EveryPlaceOfTheGuideIsOnTheMeshAndReachableFromTheLivingRoom) 
         const glm::vec3 end = way.back();
         EXPECT_LT(glm::length(glm::vec2(end.x - at.x, end.z - at.z)), 0.3f)
             << "the way ends short of the place";
+    }
+}
+
+// The guide gives each place's position and facing, as house_tables.py wrote them from the scene
+// files: they must still be where the scene puts them.
+TEST_F(HouseTour, EveryPlaceOfTheGuideStandsWhereTheGuideSays) {
+    const std::map<std::string, GuidePose> poses = GuidePoses();
+    EXPECT_EQ(poses.size(), GuidePlaces().size()) << "every place is listed with its pose";
+    for (const auto& [path, pose] : poses) {
+        SCOPED_TRACE(path);
+        engine::SceneObject* place = world.FindByPath(path);
+        if (!place) {
+            ADD_FAILURE() << "the guide names a place the scene does not have";
+            continue;
+        }
+        EXPECT_LT(glm::distance(place->GetTransform().Position(), pose.position), 0.01f)
+            << "the guide says " << pose.position.x << ", " << pose.position.y << ", "
+            << pose.position.z << "; run tools/house_tables.py";
+        const float yaw = place->GetTransform().EulerAngles().y;
+        EXPECT_LT(std::abs(std::remainder(yaw - pose.yaw, 360.0f)), 0.5f)
+            << "the guide says " << pose.yaw << ", the scene " << yaw;
     }
 }
 

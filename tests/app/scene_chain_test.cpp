@@ -14,6 +14,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sdk/ad_network.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "support/device_date.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ class Chain : public ::testing::Test {
   protected:
     Chain() : world(Options()) {
         world.MakeCurrent();
+        testing_support::AtAnOrdinaryNoon(world);
         engine::AdNetworkSettings ads;
         ads.watchTime = 2.0;
         ads.timeToReward = 1.5;
@@ -69,8 +71,12 @@ TEST_F(Chain, APlayerGoesFromTheSplashSceneToALevelAndBackHome) {
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "SplashScene");
     ASSERT_TRUE(Reach("MainMenu", 10.0));
 
+    // The first day's reward waits on the calendar over the menu.
+    Tap("/Canvas/DailyReward/Calendar/Days/Day1");
+    Tap("/Canvas/DailyReward/Collected/OkButton");
     Tap("/Canvas/MainMenuPanel/PlayButton");
     ASSERT_TRUE(Reach("InApp", 5.0));
+    EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), 200);
     Tap("/Canvas/PlayBtn");
     ASSERT_TRUE(Reach("LevelSelector", 5.0));
     Tap("/Canvas/ModesPanel/Mode0");
@@ -109,8 +115,10 @@ TEST_F(Chain, APlayerGoesFromTheSplashSceneToALevelAndBackHome) {
     EXPECT_NE(world.FindByPath("/Levels/Breakfast/DadsPlace/PlateSpot/Plate"), nullptr);
     EXPECT_NE(world.FindByPath("/Levels/Breakfast/DadsPlace/PlateSpot/OnPlate/Eggs"), nullptr);
     EXPECT_EQ(world.Prefs().GetInt("CareerModeLevels"), 1);
-    Tap("/Canvas/Win/HomeButton", 20.0);
-    EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), 200);
+    // The success panel offers to double the level's coins first.
+    Tap("/Canvas/Win/WellDone/Offer/NoThanksButton", 20.0);
+    Tap("/Canvas/Win/Complete/HomeButton");
+    EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), 400);
 
     ASSERT_TRUE(Reach("SplashScene", 5.0));
     ASSERT_TRUE(Reach("MainMenu", 10.0));

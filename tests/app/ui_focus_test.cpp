@@ -21,6 +21,7 @@
 
 #include "app/desktop.hpp"
 #include "app/game_app.hpp"
+#include "game/flow/day_stamp.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/ui/button.hpp"
@@ -28,6 +29,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_fixture.hpp"
 #include "support/content_window.hpp"
+#include "support/device_date.hpp"
 
 namespace {
 
@@ -320,6 +322,10 @@ TEST(UiFocusWindow, EnterOutlinesPlayOnTheMainMenuAClickClearsItAndASecondEnterP
     engine::World& world = window.world;
     std::unique_ptr<app::Desktop>& desktop = window.desktop;
     std::ostringstream out;
+    // The day's reward is taken, so its calendar stays shut over the menu.
+    testing_support::AtAnOrdinaryNoon(world);
+    const game::DayStamp::Date today = game::DayStamp::TodayDate(world);
+    game::DayStamp::Write(world.Prefs(), "NextDay", today.dayOfYear + 1, today);
     ASSERT_TRUE(app::OpenFirstScene(world, window.content, "MainMenu", out)) << out.str();
 
     auto frame = [&] {

@@ -178,7 +178,7 @@ TEST_F(EscapeTest, OnTheEndPanelsEscapeDoesNothingAndTheirButtonsStayTappable) {
          {},
          false,
          "/Canvas/Win",
-         {"/Canvas/Win/Next", "/Canvas/Win/HomeButton"},
+         {"/Canvas/Win/WellDone/Offer/NoThanksButton", "/Canvas/Win/WellDone/Offer/WatchButton"},
          1.0f},
     };
     for (const Case& c : cases) {
@@ -212,7 +212,11 @@ TEST_F(EscapeTest, OnTheEndPanelsEscapeDoesNothingAndTheirButtonsStayTappable) {
         EXPECT_FALSE(game::PressEscape());
         EXPECT_FALSE(game::OpenPausePanel());
         EXPECT_FALSE(PanelShown());
-        const std::string on = c.fail ? restartOrHome.front() : c.ways.front();
+        std::string on = c.fail ? restartOrHome.front() : c.ways.front();
+        if (!c.fail) {  // the doubled-coins offer first, then the level-complete panel's Next
+            Tap(on);
+            on = "/Canvas/Win/Complete/Next";
+        }
         Tap(on);
         EXPECT_TRUE(ReachScene("Loading", 1.0)) << on << " leads on";
     }

@@ -108,6 +108,10 @@ TEST_F(LevelEndTest, OnlyTheNewestLevelAdvancesProgress) {
         {0, 2, 2, 2, "/UI/UnlockMode", 1, true},      // last of mode 0: unlock mode 1
         {1, 1, 1, 1, "/UI/UnlockMode", 1, false},     // last of mode 1 unlocks mode 2
         {2, 0, 0, 0, "/UI/CompleteGame", -1, false},  // last of the last mode
+        // The unlock-all-levels reward's 16, past mode 0's three levels: its last level is the
+        // newest and unlocks mode 1; the others are replays. The 16 stays as it is.
+        {0, 2, 16, 16, "/UI/UnlockMode", 1, true},
+        {0, 1, 16, 16, "/UI/Win", -1, false},
     };
     const char* progressKey[] = {"CareerModeLevels", "PrankModeLevels", "FamilyModeLevels"};
     world.Get<engine::AdNetwork>().Configure(engine::AdNetworkSettings::Filled());
@@ -240,6 +244,33 @@ TEST_F(LevelEndTest, TheExitsLoadTheirScenesWithTheirKeys) {
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "Loading");
     EXPECT_EQ(world.Prefs().GetInt("SelectedMode"), 2);
     EXPECT_EQ(world.Prefs().GetInt("SelectedLevels"), 0);
+}
+
+// Next on a mode's last level (one started past the progress, as a direct start does) goes on to
+// the next mode when it is open, and otherwise to the newest level: never past the last level.
+TEST_F(LevelEndTest, NextOnAModesLastLevelStaysInsideTheLevels) {
+    struct Case {
+        bool modeOneOpen;
+        int wantMode, wantLevel;
+    };
+    for (const Case c : {Case{false, 0, 1}, Case{true, 1, 0}}) {
+        SCOPED_TRACE(c.modeOneOpen ? "mode 1 open" : "mode 1 locked");
+        world.Prefs().DeleteAll();
+        world.Prefs().SetInt("CareerModeLevels", 1);
+        if (c.modeOneOpen) world.Prefs().SetInt("PrankMode", 1);
+        Play(0, 2);
+        Gm().LevelComplete();
+        StepFor(3.5);
+        ASSERT_TRUE(Panel("/UI/Win"));
+        ASSERT_TRUE(Press("/UI/Win/Next"));
+        Step();
+        EXPECT_EQ(world.Scenes().ActiveSceneName(), "Loading");
+        EXPECT_EQ(world.Prefs().GetInt("SelectedMode"), c.wantMode);
+        EXPECT_EQ(world.Prefs().GetInt("SelectedLevels"), c.wantLevel);
+        LoadMain();
+        EXPECT_EQ(Gm().CurrentModeID, c.wantMode);
+        EXPECT_EQ(Gm().CurrentLevelID, c.wantLevel);
+    }
 }
 
 TEST_F(LevelEndTest, TheSuccessButtonsDoNothingOnceTheManagerIsGone) {

@@ -5,6 +5,8 @@
 
 #include "chain_fixture.hpp"
 #include "game/economy/in_app_purchase.hpp"
+#include "game/economy/spin_wheel.hpp"
+#include "game/economy/spining_manager.hpp"
 #include "game/flow/day_stamp.hpp"
 #include "game/flow/main_menu.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -13,29 +15,33 @@
 #include "platform/sdk/open_link.hpp"
 #include "platform/sdk/share.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "support/device_date.hpp"
 
 namespace chain_test {
 namespace {
 
 const std::string kMenu = "/Canvas/MainMenuPanel/";
 
-// Noon of a local date.
-engine::DeviceClock::TimePoint LocalNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return engine::DeviceClock::Clock::from_time_t(std::mktime(&t));
-}
-
 class Menu : public ChainTest {
   protected:
+    // The day's reward is taken, so its calendar stays shut over the menu.
+    Menu() { DailyRewardTaken(); }
+    void DailyRewardTaken() {
+        const game::DayStamp::Date today = game::DayStamp::TodayDate(world);
+        game::DayStamp::Write(world.Prefs(), "NextDay", today.dayOfYear + 1, today);
+    }
     int Stamp() { return world.Prefs().GetInt("NextDayspin", -1); }
     int Today() { return game::DayStamp::Today(world); }
     void SetDay(int year, int month, int day) {
-        world.Get<engine::DeviceClock>().Set(LocalNoon(year, month, day));
+        world.Get<engine::DeviceClock>().Set(testing_support::LocalNoon(year, month, day));
+        DailyRewardTaken();
+    }
+    // The wheel run ends, its prize is paid and the prize panel takes the wheel's place; its
+    // button closes it.
+    void CollectSpin() {
+        ASSERT_TRUE(StepUntil([&] { return Shown("/Canvas/SpinPrize"); }, 10.0));
+        EXPECT_FALSE(Shown("/Canvas/SpinWheelPanel"));
+        Tap("/Canvas/SpinPrize/CloseButton");
     }
 };
 
@@ -51,9 +57,9 @@ TEST(DayStamp, AStampFromThePreviousYearHasBeenReachedAndTheSameYearKeepsItsRule
         EXPECT_EQ(game::DayStamp::Reached(c.stamp, c.today), c.reached)
             << c.stamp << " on day " << c.today;
     }
-    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2023, 12, 31)), 365);
-    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2024, 12, 31)), 366);
-    EXPECT_EQ(game::DayStamp::DayOfYear(LocalNoon(2025, 1, 1)), 1);
+    EXPECT_EQ(game::DayStamp::DayOfYear(testing_support::LocalNoon(2023, 12, 31)), 365);
+    EXPECT_EQ(game::DayStamp::DayOfYear(testing_support::LocalNoon(2024, 12, 31)), 366);
+    EXPECT_EQ(game::DayStamp::DayOfYear(testing_support::LocalNoon(2025, 1, 1)), 1);
 }
 
 TEST_F(Menu, TheFirstPressSpinsOnceAndStampsTomorrowAndASecondOneOffersAVideo) {
@@ -71,7 +77,7 @@ TEST_F(Menu, TheFirstPressSpinsOnceAndStampsTomorrowAndASecondOneOffersAVideo) {
     StepFor(1.5);
     EXPECT_EQ(Clicks(), clicks + 1);
 
-    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    CollectSpin();
     Tap(kMenu + "SpinButton");
     EXPECT_TRUE(Shown("/Canvas/WatchSpinVideo"));
     EXPECT_FALSE(Shown("/Canvas/SpinWheelPanel"));
@@ -95,7 +101,7 @@ TEST_F(Menu, AWatchedVideoGivesTheNextSpinAtOnceAndAMissingOneSaysSo) {
     EXPECT_EQ(Stamp(), Today() + 1);
 
     // No video: the message, and the stamp stays.
-    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    CollectSpin();
     game::AdManager::Instance->rewardedAd.Set(nullptr);
     Network().Configure(engine::AdNetworkSettings::NoFill());
     Tap(kMenu + "SpinButton");
@@ -110,7 +116,7 @@ TEST_F(Menu, ASpinOnTheLastDayOfTheYearLeavesTheWheelFreeOnNewYearsDay) {
     Open("MainMenu");
     Tap(kMenu + "SpinButton");
     EXPECT_EQ(Stamp(), 367);
-    Tap("/Canvas/SpinWheelPanel/CloseButton");
+    CollectSpin();
     Tap(kMenu + "SpinButton");
     EXPECT_TRUE(Shown("/Canvas/WatchSpinVideo"));  // still the same day
     Tap("/Canvas/WatchSpinVideo/CloseButton");
@@ -119,6 +125,63 @@ TEST_F(Menu, ASpinOnTheLastDayOfTheYearLeavesTheWheelFreeOnNewYearsDay) {
     Tap(kMenu + "SpinButton");
     EXPECT_TRUE(Shown("/Canvas/SpinWheelPanel"));
     EXPECT_EQ(Stamp(), 2);  // the stored format stays a bare day of the year
+}
+
+// The shipped wheel: each free spin, and the spin a video gives, pays the prize its picture shows
+// at the segment the wheel stops at.
+TEST_F(Menu, TheFreeSpinAndTheVideoSpinPayThePrizeOfTheSegmentTheWheelStopsAt) {
+    Open("MainMenu");
+    auto* wheel = Obj("/Canvas/SpinWheelPanel/Wheel").GetComponent<game::SpiningManager>();
+    auto spin = [&] {
+        const int coins = world.Prefs().GetInt("TotalCoins");
+        Tap(kMenu + "SpinButton");
+        ASSERT_TRUE(StepUntil([&] { return Shown("/Canvas/SpinPrize"); }, 10.0));
+        const int segment = wheel->wheel.SegmentAt(game::SpinWheel::ZAngle(wheel->Object()));
+        const int prize = wheel->PrizeName[segment - 1];
+        EXPECT_EQ(TextAt("/Canvas/SpinPrize/Text"),
+                  game::SpiningManager::WinMessage(segment, prize));
+        Tap("/Canvas/SpinPrize/CloseButton");
+        StepFor(0.5);
+        EXPECT_EQ(world.Prefs().GetInt("TotalCoins") - coins, prize);
+        EXPECT_EQ(TextAt("/Canvas/Coins/CoinText"), std::to_string(coins + prize))
+            << "the counter has rolled up to the balance";
+    };
+    spin();
+    Tap(kMenu + "SpinButton");
+    Tap("/Canvas/WatchSpinVideo/WatchButton");
+    ASSERT_TRUE(StepUntil([&] { return Stamp() == 0; }, 10.0));
+    Tap("/Canvas/WatchVideoPanel/CloseButton", 10.0);
+    spin();
+}
+
+// The shipped calendar: it opens by itself on the first visit with the first day lit, and today's
+// box pays its coins, which roll onto the counter.
+TEST_F(Menu, TheCalendarOpensWhenTheDayHasComeAndTodaysBoxPays) {
+    world.Prefs().DeleteKey("NextDay");
+    world.Prefs().DeleteKey("NextDayYear");
+    world.Prefs().SetInt("CollectedDay", 2);
+    Open("MainMenu");
+    StepFor(0.3);
+    const std::string days = "/Canvas/DailyReward/Calendar/Days/";
+    ASSERT_TRUE(Shown("/Canvas/DailyReward/Calendar"));
+    EXPECT_TRUE(Shown("/Canvas/DailyReward/Backdrop"));
+    EXPECT_TRUE(Shown(days + "Day1/Tick"));
+    EXPECT_TRUE(Shown(days + "Day2/Tick"));
+    EXPECT_FALSE(Shown(days + "Day3/Tick"));
+    EXPECT_TRUE(Shown(days + "Day3/Today"));
+    EXPECT_FALSE(Shown(days + "Day4/Today"));
+    EXPECT_FALSE(engine::ui::CanClickByPath(world, days + "Day4"));
+    Tap(days + "Day3");
+    EXPECT_TRUE(Shown("/Canvas/DailyReward/Collected"));
+    EXPECT_EQ(TextAt("/Canvas/DailyReward/Collected/Text"), "You have got 800 coins.");
+    StepFor(0.35);
+    EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), 800);
+    EXPECT_NE(TextAt("/Canvas/Coins/CoinText"), "800") << "the counter is still rolling";
+    StepFor(0.6);
+    EXPECT_EQ(TextAt("/Canvas/Coins/CoinText"), "800");
+    Tap("/Canvas/DailyReward/Collected/OkButton");
+    EXPECT_FALSE(Shown("/Canvas/DailyReward/Backdrop"));
+    Tap(kMenu + "StoreButton");  // the menu is free again
 }
 
 TEST_F(Menu, ShareHandsTheStorePageToTheChooserAfterTwoEndsOfFrame) {

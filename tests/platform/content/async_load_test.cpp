@@ -88,6 +88,9 @@ class AsyncLoads : public ContentTest {
         dir.Write("scenes/Menu.json", R"({"objects": [{"name": "Menu",
             "components": [{"type": "Probe", "fields": {"id": "menu"}}]}]})");
         dir.Write("scenes/Level.json", LevelText());
+        // Every scene of the build has a file; the tests that load these write them anew.
+        dir.Write("scenes/Every.json", R"({"objects": []})");
+        dir.Write("scenes/Broken.json", R"({"objects": []})");
         dir.Write("templates/gems.json", R"({"templates": [
             {"name": "Gem", "components": [{"type": "ZooTarget"}]}]})");
     }

@@ -1,3 +1,4 @@
+#include <stb_image_write.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -172,6 +173,64 @@ TEST(CheckContent, FilesResolveInsideTheContentFolderAndOnlyRegularFilesAreRead)
           "Out.json:/objects/0/children/0/include: object /A: include 'away/b.json' leaves the "
           "scene's folder"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Writes a small PNG of one colour.
+void Png(const fs::path& file, int w, int h) {
+    fs::create_directories(file.parent_path());
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 200);
+    ASSERT_TRUE(stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4));
+}
+
+TEST(CheckContent, ReadsEveryPictureItNamesAndSkipsHiddenFiles) {
+    ContentFolder content;
+    const fs::path root = content.dir.Path();
+    Png(root / "textures/good.png", 2, 2);
+    Png(root / "textures/cut.png", 8, 8);
+    fs::resize_file(root / "textures/cut.png", 40);  // the header and part of the data
+    content.dir.Write("textures/noise.png", "not a picture at all");
+    content.dir.Write("assets/pictures.json", R"({"assets": [
+        {"kind": "texture", "name": "Good", "file": "textures/good.png"},
+        {"kind": "texture", "name": "Cut", "file": "textures/cut.png"},
+        {"kind": "sprite", "name": "Noise", "texture": "textures/noise.png", "size": [8, 8]}]})");
+    content.dir.Write("scenes/Rug.json", R"({"objects": [{"name": "Rug", "active": false,
+        "components": [{"type": "ShapeRenderer",
+                        "fields": {"materials": [{"color": [1, 1, 1, 1]}, {"texture": "textures/noise.png"}]}}]}]})");
+    // An editor's lock (a link to nowhere) and swap files, in every folder content is read from.
+    fs::create_symlink("user@host.1234:1700000000", root / "assets" / ".#pictures.json");
+    content.dir.Write("scenes/.Rug.json.swp.json", "{oops");
+    content.dir.Write("scenes/levels/.y.json", "{oops");
+    content.dir.Write("scenes/.drafts/level.json", "{oops");
+    content.dir.Write("templates/.coin.json", "{oops");
+
+    std::ostringstream report;
+    const int errors = CheckContent(root, report);
+    const std::string text = report.str();
+    EXPECT_EQ(errors, 4) << text;  // the three pictures below and Broken.json's
+    for (const char* expected :
+         {"textures/cut.png: the picture of texture 'Cut' cannot be shown:",
+          "textures/noise.png: the picture of sprite 'Noise' cannot be shown:", "is not a picture",
+          "Rug.json:/objects/0/components/0/fields/materials/1/texture: object /Rug, component "
+          "ShapeRenderer, field materials[1].texture: the picture textures/noise.png cannot be "
+          "shown"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("good.png"), std::string::npos) << text;
+    EXPECT_EQ(text.find("/."), std::string::npos) << "no hidden file is read:\n" << text;
+
+    World world;
+    EXPECT_TRUE(RegisterContentScenes(world, root).empty()) << "nor at the start";
+}
+
+TEST(CheckContent, ASceneOfTheBuildWithoutItsFileStopsTheStart) {
+    ContentFolder content;
+    content.dir.Write("build.json", R"({"scenes": ["Start", "Gone"]})");
+    World world;
+    const auto errors = RegisterContentScenes(world, content.dir.Path());
+    EXPECT_TRUE(HasError(errors, "scene 'Gone' has no file", "/scenes")) << FormatErrors(errors);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(NavMeshCheck, SceneTooLargeForAMeshIsReportedAndANeighbourhoodIsClean) {
     EXPECT_NE(text.find("Village.json:/objects/0/components/0/fields/target: object /Finder"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("scenes/Country.json: object /Levels/Field, component BoxCollider: the "
+    EXPECT_NE(text.find("scenes/levels/far.json:/objects/0/components/0: object /Levels/Field, "
+                        "component BoxCollider: the "
                         "navigation mesh cannot be built: this collider covers 1000 x 1000 m, 729 "
                         "tiles, more than the navigation mesh's limit of 256 tiles of 38.4 m"),
               std::string::npos)

@@ -248,6 +248,27 @@ TEST_F(PhysicsTest, CapsuleSlidesAlongAWallStandsOnTheFloorAndClimbsSteps) {
     EXPECT_NEAR(t.Position().y, 0.0f, 0.02f);
 }
 
+TEST_F(PhysicsTest, CharactersWalkThroughDoorLeavesThatCastsStillMeet) {
+    Floor();
+    SceneObject& leaf = Box("Leaf", {0, 1, 2}, {2, 2, 0.05f});
+    leaf.SetLayer(engine::kIgnoreNavMeshLayer);
+    CharacterController& cc = Character({0, 0, 0});
+    for (int i = 0; i < 40; ++i)
+        cc.Move(glm::vec3(0, -0.01f, 0.1f));
+    EXPECT_NEAR(cc.GetTransform().Position().z, 4.0f, 0.02f) << "walked on through the leaf";
+    EXPECT_FALSE(cc.GetCollisionFlags() & CollisionFlags::Sides);
+
+    // Put into it, it is not pushed out either.
+    cc.GetTransform().SetPosition({0, 0, 2});
+    cc.Move(glm::vec3(0, -0.01f, 0));
+    EXPECT_NEAR(cc.GetTransform().Position().z, 2.0f, 1e-4f);
+
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Linecast({0, 1, 0}, {0, 1, 6}, hit, engine::kDefaultRaycastLayers, false,
+                                 &cc.Object()));
+    EXPECT_EQ(hit.object, &leaf);
+}
+
 TEST_F(PhysicsTest, ThrownBallEntersTheHoopTrigger) {
     SceneObject& hoop = Box("Hoop", {0, 3, 3}, {0.6f, 0.1f, 0.6f}, true);
     auto* hoopLog = hoop.AddComponent<Recorder>();

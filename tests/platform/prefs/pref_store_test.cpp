@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "failing_disk.hpp"
 #include "platform/core/log.hpp"
 
 namespace engine {
@@ -472,6 +473,106 @@ TEST_F(PrefStoreFile, FileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory) 
     prefs->SetInt("TotalCoins", 5);
     prefs->Flush();
     EXPECT_EQ(prefs->GetInt("TotalCoins"), 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A disk that cannot take what the store writes
+
+using testing_support::Disk;
+using testing_support::FailingDisk;
+
+// Progress saved the ordinary way, then the store opened again on a disk that fails.
+class PrefStoreOnFailingDisk : public PrefStoreFile {
+  protected:
+    void SaveProgress() {
+        auto prefs = PrefStore::OpenFile(file_, log_);
+        prefs->SetInt("CareerModeLevels", 4);
+        prefs->SetInt("TotalCoins", 800);
+        prefs->SetFloat("MusicOnPref", 0.5f);
+    }
+    std::unique_ptr<PrefStore> Open() {
+        return PrefStore::OpenFile(file_, log_, FailingDisk::Name());
+    }
+};
+
+TEST_F(PrefStoreOnFailingDisk, AFolderThatCannotBeWrittenIsReadAndKeptAndTheGameSaysItCannotSave) {
+    for (const Disk disk : {Disk::ReadOnly, Disk::Full}) {
+        SCOPED_TRACE(disk == Disk::Full ? "full disk" : "read-only folder");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SaveProgress();
+        const std::string saved = ReadBytes(file_);
+        LogCapture capture(log_);
+        {
+            FailingDisk::Scope failing(disk);
+            auto prefs = Open();
+            // The saved progress, not the defaults.
+            EXPECT_EQ(prefs->GetInt("CareerModeLevels"), 4);
+            EXPECT_EQ(prefs->GetInt("TotalCoins"), 800);
+            EXPECT_EQ(prefs->GetFloat("MusicOnPref"), 0.5f);
+            EXPECT_TRUE(prefs->ReadOnly());
+            EXPECT_EQ(prefs->File(), file_);
+            ASSERT_EQ(capture.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(capture.Contains(
+                LogLevel::Error, "[Prefs] cannot save to preference store " + file_.string()))
+                << capture.Lines().back().text;
+            EXPECT_TRUE(capture.Contains("its 3 saved values are read and kept"));
+
+            prefs->SetInt("TotalCoins", 1000);  // the game plays on in memory
+            prefs->SetInt("Rated", 1);
+            prefs->Flush();
+            EXPECT_EQ(prefs->GetInt("TotalCoins"), 1000);
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "said once";
+        }
+        // At the end it says what was not saved; the file is as it was, nothing set aside.
+        EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                     "[Prefs] 2 changes could not be saved to " + file_.string()));
+        EXPECT_TRUE(capture.Contains("are lost: 'Rated', 'TotalCoins'"));
+        EXPECT_EQ(ReadBytes(file_), saved);
+        EXPECT_TRUE(NamesStartingWith("prefs.db.damaged").empty());
+        EXPECT_EQ(Open()->GetInt("TotalCoins"), 800);
+    }
+}
+
+TEST_F(PrefStoreOnFailingDisk, ChangesThatADiskFullMidRunRefusesAreListedAtTheEnd) {
+    SaveProgress();
+    LogCapture capture(log_);
+    {
+        FailingDisk::Scope failing(Disk::Fine);  // fine until the store is open, then full
+        auto prefs = Open();
+        ASSERT_FALSE(prefs->ReadOnly());
+        FailingDisk::Set(Disk::Full);
+        prefs->SetInt("TotalCoins", 1000);
+        prefs->Flush();
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "keeping 1 changes in memory"));
+        for (int i = 0; i < 10; ++i)
+            prefs->SetInt("Key" + std::to_string(i), i);
+        prefs->DeleteKey("CareerModeLevels");
+        prefs->Flush();
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    const std::string& last = capture.Lines().back().text;
+    EXPECT_EQ(last.rfind("[Prefs] 12 changes could not be saved to " + file_.string() + " (", 0),
+              0u)
+        << last;
+    EXPECT_TRUE(last.ends_with(
+        "are lost: 'CareerModeLevels', 'Key0', 'Key1', 'Key2', 'Key3', 'Key4', 'Key5', 'Key6' "
+        "and 4 more"))
+        << last;
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 800);
+    EXPECT_EQ(prefs->GetInt("CareerModeLevels"), 4);
+}
+
+TEST_F(PrefStoreOnFailingDisk, ANewStoreInAFolderThatCannotBeWrittenRunsInMemory) {
+    FailingDisk::Scope failing(Disk::ReadOnly);
+    LogCapture capture(log_);
+    auto prefs = Open();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "[Prefs] cannot open preference store " + file_.string()));
+    EXPECT_EQ(prefs->File(), fs::path());
+    EXPECT_FALSE(fs::exists(file_));
 }
 
 }  // namespace
