@@ -358,18 +358,21 @@ def rewards_object():
 
 
 def popups():
+    """The centre popups. They may open over a panel that has the large banner up (no video for
+    the success panel's offer), so, like the end panels, they keep the middle free: the heading
+    and the text above the banner, the button below it."""
     popup = panel("Popup", [
-        text("Heading", (0, 110), (1000, 110), "", 70),
-        text("Text", (0, -10), (1000, 100), "", 50),
-        default(button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
+        text("Heading", (0, 400), (1000, 90), "", 66),
+        text("Text", (0, 320), (1000, 70), "", 46),
+        default(button("OkButton", (0, -370), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
                        size=(300, 110))),
-    ], size=(1100, 480))
+    ], size=(1100, 960))
     video_na = panel("VideoNotAvailable", [
-        text("Heading", (0, 110), (1000, 110), "Video Not Available", 70),
-        text("Text", (0, -10), (1000, 100), "Please try again later.", 50),
-        default(button("OkButton", (0, -150), "OK", BLUE,
+        text("Heading", (0, 400), (1000, 90), "Video Not Available", 66),
+        text("Text", (0, 320), (1000, 70), "Please try again later.", 46),
+        default(button("OkButton", (0, -370), "OK", BLUE,
                        gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110))),
-    ], size=(1100, 480))
+    ], size=(1100, 960))
     # A short notice along the bottom edge (the top is the banner's).
     notification = ui("Notification", BOTTOM, (0.5, 0), (0, 40), (900, 90),
                       [image([0, 0, 0, 0.7], raycastTarget=False)], [label("", 44)],
@@ -507,10 +510,13 @@ def main_canvas():
     # The touch pad that turns the orbit camera takes no pointer itself: a drag that starts
     # off every other element is the camera's.
     track_pad = ui("TrackPad", FULL, size=(0, 0))
+    # The pause panel goes over the popups (a pause opened over one goes back to it), the popups
+    # over the end panels (no video for the success panel's offer).
+    *ends, pause = end_panels()
     return canvas("Canvas", [
         track_pad, hud(), controls, joystick_hint, task_panel(), drag_hint(), checkpoint_button(),
-        dialogue_box(), instruction(), onboarding_panel(), *end_panels(), *reward_popups(),
-        *popups(), letterbox, cutscene_skip, banner, start_view, fade, burst_point(),
+        dialogue_box(), instruction(), onboarding_panel(), *ends, *reward_popups(), *popups(),
+        pause, letterbox, cutscene_skip, banner, start_view, fade, burst_point(),
         coins(pos=(20, -215), size=(290, 90), rolling=True),
     ])
 

@@ -43,16 +43,30 @@ void SuccessCamera::OnStart() {
     GM = GameManager::Instance.Get();
 }
 
-void SuccessCamera::Update() {
+const SuccessCamera::Targets* SuccessCamera::Shot() {
     if (!GM) GM = GameManager::Instance.Get();
     const GameManager* gm = GM.Get();
-    if (!gm) return;
+    if (!gm) return nullptr;
     const int mode = gm->CurrentModeID;
     const int level = gm->CurrentLevelID;
-    if (mode < 0 || mode >= static_cast<int>(Modes.size())) return;
+    if (mode < 0 || mode >= static_cast<int>(Modes.size())) return nullptr;
     const auto& shots = Modes[mode].IDTarget;
-    if (level < 0 || level >= static_cast<int>(shots.size())) return;
-    const Targets& shot = shots[level];
+    if (level < 0 || level >= static_cast<int>(shots.size())) return nullptr;
+    return &shots[level];
+}
+
+void SuccessCamera::OnEnable() {
+    // The shot begins at its view, when the level gives one.
+    if (const Targets* shot = Shot())
+        if (const engine::SceneObject* view = shot->View.Get())
+            GetTransform().SetPositionAndRotation(view->GetTransform().Position(),
+                                                  view->GetTransform().Rotation());
+}
+
+void SuccessCamera::Update() {
+    const Targets* found = Shot();
+    if (!found) return;
+    const Targets& shot = *found;
     const float dt = GetTime().deltaTime;
     engine::Transform& camera = GetTransform();
     const engine::SceneObject* pivot = shot.Target.Get();

@@ -184,9 +184,12 @@ TEST_F(HouseTour, EverythingSolidTheCameraCouldPassBehindIsTaggedWall) {
         }
     }
     EXPECT_GT(solids, 100);
-    engine::SceneObject* leaf = world.FindByPath("/House/Doors/BackDoor/Hinge/Leaf");
-    ASSERT_NE(leaf, nullptr);
-    EXPECT_NE(leaf->GetComponent<engine::BoxCollider>(), nullptr) << "a door leaf is solid";
+    for (const char* door : {"/House/Doors/FrontDoor/Panel", "/House/Doors/BackDoor/Panel"}) {
+        engine::SceneObject* panel = world.FindByPath(door);
+        ASSERT_NE(panel, nullptr) << door;
+        EXPECT_TRUE(panel->GetComponent<engine::BoxCollider>() && panel->CompareTag("Wall"))
+            << door << ": a door is solid to the camera";
+    }
     engine::SceneObject* car = world.FindByPath("/Family/Car");
     ASSERT_NE(car, nullptr);
     bool shell = false;

@@ -98,6 +98,23 @@ TEST_F(ScriptedCameraTest, TheSuccessShotMovesByTheRunningLevelsDirection) {
     }
 }
 
+TEST_F(ScriptedCameraTest, TheSuccessShotStartsAtItsViewWhenTheLevelGivesOne) {
+    engine::SceneObject& pivot = At("Pivot", {0, 0, 0});
+    engine::SceneObject& view = At("View", {3, 2, -4}, 320);
+    world.CreateObject("Manager").AddComponent<game::GameManager>();
+    engine::SceneObject& cam = At("Cam", {0, 1, -10});
+    auto* shot = cam.AddComponent<game::SuccessCamera>();
+    shot->SetEnabled(false);
+    shot->Modes.resize(1);
+    shot->Modes[0].IDTarget = {{game::SuccessCamera::directions::none, &pivot, &view}};
+    Step();
+    EXPECT_EQ(Pos(cam), glm::vec3(0, 1, -10)) << "a disabled shot leaves the camera be";
+    shot->SetEnabled(true);
+    Step();
+    EXPECT_NEAR(glm::distance(Pos(cam), Pos(view)), 0.0f, 1e-5f);
+    EXPECT_NEAR(cam.GetTransform().EulerAngles().y, 320.0f, 1e-3f);
+}
+
 TEST_F(ScriptedCameraTest, TheSuccessShotStopsShortOfAWallAndTurnsOnlyWhereItIsClear) {
     using Dir = game::SuccessCamera::directions;
     engine::SceneObject& pivot = At("Pivot", {0, 0, 0});
@@ -112,7 +129,7 @@ TEST_F(ScriptedCameraTest, TheSuccessShotStopsShortOfAWallAndTurnsOnlyWhereItIsC
     cam.AddComponent<engine::Camera>()->nearClipPlane = 0.05f;
     auto* shot = cam.AddComponent<game::SuccessCamera>();
     shot->Modes.resize(1);
-    shot->Modes[0].IDTarget = {{Dir::back, &pivot}};
+    shot->Modes[0].IDTarget = {{Dir::back, &pivot, {}}};
     StepFor(3.0);  // 1.5 m of backing away unhindered
     const float z = Pos(cam).z;
     EXPECT_LT(z, -10.3f) << "it backed away through the trigger";
@@ -121,7 +138,7 @@ TEST_F(ScriptedCameraTest, TheSuccessShotStopsShortOfAWallAndTurnsOnlyWhereItIsC
     EXPECT_FLOAT_EQ(Pos(cam).z, z) << "and holds there";
 
     // Turning around the pivot: a cupboard on the circle stops the turn before it.
-    shot->Modes[0].IDTarget = {{Dir::rotate, &pivot}};
+    shot->Modes[0].IDTarget = {{Dir::rotate, &pivot, {}}};
     cam.GetTransform().SetPositionAndRotation({0, 0, -5}, glm::quat(1, 0, 0, 0));
     Box("Cupboard", {-5 * std::sin(glm::radians(30.0f)), 0, -5 * std::cos(glm::radians(30.0f))},
         {0.6f, 3, 0.6f});
