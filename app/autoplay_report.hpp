@@ -8,11 +8,16 @@
 //   autoplay: mode 2 level 1: stuck after 240.0 s of game time (3021 ms); the HUD showed ...
 //     <where the player stood, the nearest marker, the shown buttons and texts>
 //   autoplay: 8 of 9 levels completed, 1 stuck, 0 failed (612.4 s of game time, 9.1 s)
+//
+// A level line ends with the share of frames in which the camera of walking play was blocked
+// (autoplay_camera.hpp), "; the camera was blocked in 1.2% of 2046 follow frames", and with
+// "(above the 2% limit)" when the run has a limit and the level went over it.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay_camera.hpp"
 #include "app/autoplay_screen.hpp"
 #include "app/autoplay_verdict.hpp"
 
@@ -40,8 +45,11 @@ struct LevelResult {
     Outcome outcome = Outcome::Completed;
     double gameSeconds = 0.0;
     double wallMilliseconds = 0.0;
-    std::optional<LevelInPlay> shown;  // what the HUD last showed while the level was played
-    EndPanel end;                      // the end panel read, if one was
+    std::optional<LevelInPlay> shown;   // what the HUD last showed while the level was played
+    EndPanel end;                       // the end panel read, if one was
+    CameraShare camera;                 // the camera's blocked frames while the level was played
+    std::optional<double> cameraLimit;  // the run's limit of blocked frames, percent, if any
+    bool CameraOver() const { return cameraLimit && camera.Percent() > *cameraLimit; }
 };
 
 std::string LevelLine(const LevelResult& result);
@@ -59,8 +67,9 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
                         const std::vector<LevelId>& planned, double gameSeconds,
                         double wallSeconds);
 
-// 0 only when every level the run set out to play was completed; 1 otherwise (a level stuck,
-// failed or skipped, or not played because the run ended first).
+// 0 only when every level the run set out to play was completed and none of its results had
+// the camera blocked above the run's limit; 1 otherwise (a level stuck, failed or skipped, not
+// played because the run ended first, or above the camera limit).
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned);
 
 }  // namespace app::autoplay
