@@ -53,6 +53,30 @@ std::string Reading(const LevelResult& r) {
     return out;
 }
 
+std::string Signed(int amount) {
+    return amount < 0 ? fmt::format("-{}", -static_cast<long long>(amount))
+                      : fmt::format("+{}", amount);
+}
+
+// "; coins 200 → 650 as the screen said: +200 "You have got 200 coins.", +250 ...".
+std::string CoinsRead(const CoinCheck& c) {
+    if (!c.from) return fmt::format("; coins {}", c.reading);
+    std::string said;
+    for (const CoinEntry& e : c.entries)
+        said += fmt::format("{}{} \"{}\"", said.empty() ? "" : ", ", Signed(e.amount), e.said);
+    if (said.empty()) said = "nothing";
+    if (c.Agrees())
+        return fmt::format("; coins {} → {} as the screen said: {}", *c.from, c.reading, said);
+    return fmt::format("; coins {} → {}, but the screen said {} ({}): {} unexplained", *c.from,
+                       c.reading, Signed(c.Said()), said, Signed(c.reading - *c.from - c.Said()));
+}
+
+size_t Disagreements(const std::vector<LevelResult>& results) {
+    return static_cast<size_t>(std::count_if(results.begin(), results.end(), [](const auto& r) {
+        return r.coins && !r.coins->Agrees();
+    }));
+}
+
 void Indented(std::string& out, const std::string& lines, const char* indent) {
     size_t start = 0;
     while (start < lines.size()) {
@@ -80,9 +104,9 @@ std::string LevelLine(const LevelResult& r) {
             what = "skipped after";
             break;
     }
-    return fmt::format("autoplay: mode {} level {}: {} {:.1f} s of game time ({:.0f} ms){}\n",
+    return fmt::format("autoplay: mode {} level {}: {} {:.1f} s of game time ({:.0f} ms){}{}\n",
                        r.level.mode, r.level.level, what, r.gameSeconds, r.wallMilliseconds,
-                       Reading(r));
+                       Reading(r), r.coins ? CoinsRead(*r.coins) : std::string());
 }
 
 std::string StuckDetails(const ScreenView& view, const std::string& buttons,
@@ -131,13 +155,23 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
     if (const size_t notPlayed =
             static_cast<size_t>(std::count(tally.begin(), tally.end(), std::nullopt)))
         line += fmt::format(", {} not played", notPlayed);
-    line += fmt::format(" ({:.1f} s of game time, {:.1f} s)\n", gameSeconds, wallSeconds);
-    return line;
+    line += fmt::format(" ({:.1f} s of game time, {:.1f} s)", gameSeconds, wallSeconds);
+    const size_t checked = static_cast<size_t>(std::count_if(
+        results.begin(), results.end(), [](const auto& r) { return r.coins && r.coins->from; }));
+    if (const size_t wrong = Disagreements(results))
+        line += fmt::format(
+            "; the coin counter moved by other than the screen said at {} of {} "
+            "level{} read",
+            wrong, checked, checked == 1 ? "" : "s");
+    else if (checked)
+        line += fmt::format("; the coin counter moved as the screen said at {} level{} read",
+                            checked, checked == 1 ? "" : "s");
+    return line + "\n";
 }
 
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned) {
     const std::vector<std::optional<Outcome>> tally = Tally(results, planned);
-    return Count(tally, Outcome::Completed) == tally.size() ? 0 : 1;
+    return Count(tally, Outcome::Completed) == tally.size() && Disagreements(results) == 0 ? 0 : 1;
 }
 
 }  // namespace app::autoplay

@@ -8,11 +8,16 @@
 //   autoplay: mode 2 level 1: stuck after 240.0 s of game time (3021 ms); the HUD showed ...
 //     <where the player stood, the nearest marker, the shown buttons and texts>
 //   autoplay: 8 of 9 levels completed, 1 stuck, 0 failed (612.4 s of game time, 9.1 s)
+//
+// A completed level's line ends with the coin counter read at its end, against the reading
+// before and what the screen said since ("; coins 200 → 650 as the screen said: +200 \"You
+// have got 200 coins.\", +250 ..."); the summary says at how many levels the two agreed.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay_coins.hpp"
 #include "app/autoplay_screen.hpp"
 #include "app/autoplay_verdict.hpp"
 
@@ -42,6 +47,7 @@ struct LevelResult {
     double wallMilliseconds = 0.0;
     std::optional<LevelInPlay> shown;  // what the HUD last showed while the level was played
     EndPanel end;                      // the end panel read, if one was
+    std::optional<CoinCheck> coins;    // the coin counter at the level's end, if it was read
 };
 
 std::string LevelLine(const LevelResult& result);
@@ -59,8 +65,9 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
                         const std::vector<LevelId>& planned, double gameSeconds,
                         double wallSeconds);
 
-// 0 only when every level the run set out to play was completed; 1 otherwise (a level stuck,
-// failed or skipped, or not played because the run ended first).
+// 0 only when every level the run set out to play was completed and the coin counter agreed
+// with the screen at every level it was read; 1 otherwise (a level stuck, failed or skipped, not
+// played because the run ended first, or coins that moved by other than the screen said).
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned);
 
 }  // namespace app::autoplay
