@@ -53,6 +53,15 @@ std::string Reading(const LevelResult& r) {
     return out;
 }
 
+// The camera's blocked frames, when the camera followed the player at all.
+std::string CameraReading(const LevelResult& r) {
+    if (!r.camera.frames) return {};
+    std::string out = fmt::format("; the camera was blocked in {:.1f}% of {} follow frames",
+                                  r.camera.Percent(), r.camera.frames);
+    if (r.CameraOver()) out += fmt::format(" (above the {:g}% limit)", *r.cameraLimit);
+    return out;
+}
+
 std::string Signed(int amount) {
     return amount < 0 ? fmt::format("-{}", -static_cast<long long>(amount))
                       : fmt::format("+{}", amount);
@@ -106,7 +115,8 @@ std::string LevelLine(const LevelResult& r) {
     }
     return fmt::format("autoplay: mode {} level {}: {} {:.1f} s of game time ({:.0f} ms){}{}\n",
                        r.level.mode, r.level.level, what, r.gameSeconds, r.wallMilliseconds,
-                       Reading(r), r.coins ? CoinsRead(*r.coins) : std::string());
+                       Reading(r),
+                       CameraReading(r) + (r.coins ? CoinsRead(*r.coins) : std::string()));
 }
 
 std::string StuckDetails(const ScreenView& view, const std::string& buttons,
@@ -152,6 +162,9 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
                                    Count(tally, Outcome::Stuck), Count(tally, Outcome::Failed));
     if (const size_t skipped = Count(tally, Outcome::Skipped))
         line += fmt::format(", {} skipped", skipped);
+    const size_t over = static_cast<size_t>(std::count_if(
+        results.begin(), results.end(), [](const LevelResult& r) { return r.CameraOver(); }));
+    if (over) line += fmt::format(", {} above the camera limit", over);
     if (const size_t notPlayed =
             static_cast<size_t>(std::count(tally.begin(), tally.end(), std::nullopt)))
         line += fmt::format(", {} not played", notPlayed);
@@ -171,7 +184,12 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
 
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned) {
     const std::vector<std::optional<Outcome>> tally = Tally(results, planned);
-    return Count(tally, Outcome::Completed) == tally.size() && Disagreements(results) == 0 ? 0 : 1;
+    const bool cameraOver = std::any_of(results.begin(), results.end(),
+                                        [](const LevelResult& r) { return r.CameraOver(); });
+    return Count(tally, Outcome::Completed) == tally.size() && !cameraOver &&
+                   Disagreements(results) == 0
+               ? 0
+               : 1;
 }
 
 }  // namespace app::autoplay

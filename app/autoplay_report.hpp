@@ -9,14 +9,18 @@
 //     <where the player stood, the nearest marker, the shown buttons and texts>
 //   autoplay: 8 of 9 levels completed, 1 stuck, 0 failed (612.4 s of game time, 9.1 s)
 //
-// A completed level's line ends with the coin counter read at its end, against the reading
-// before and what the screen said since ("; coins 200 → 650 as the screen said: +200 \"You
-// have got 200 coins.\", +250 ..."); the summary says at how many levels the two agreed.
+// A level line ends with the share of frames in which the camera of walking play was blocked
+// (autoplay_camera.hpp), "; the camera was blocked in 1.2% of 2046 follow frames", and with
+// "(above the 2% limit)" when the run has a limit and the level went over it. A completed
+// level's line then gives the coin counter read at its end, against the reading before and
+// what the screen said since ("; coins 200 → 650 as the screen said: +200 \"You have got 200
+// coins.\", +250 ..."); the summary says at how many levels the two agreed.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay_camera.hpp"
 #include "app/autoplay_coins.hpp"
 #include "app/autoplay_screen.hpp"
 #include "app/autoplay_verdict.hpp"
@@ -45,9 +49,12 @@ struct LevelResult {
     Outcome outcome = Outcome::Completed;
     double gameSeconds = 0.0;
     double wallMilliseconds = 0.0;
-    std::optional<LevelInPlay> shown;  // what the HUD last showed while the level was played
-    EndPanel end;                      // the end panel read, if one was
-    std::optional<CoinCheck> coins;    // the coin counter at the level's end, if it was read
+    std::optional<LevelInPlay> shown;   // what the HUD last showed while the level was played
+    EndPanel end;                       // the end panel read, if one was
+    CameraShare camera;                 // the camera's blocked frames while the level was played
+    std::optional<double> cameraLimit;  // the run's limit of blocked frames, percent, if any
+    bool CameraOver() const { return cameraLimit && camera.Percent() > *cameraLimit; }
+    std::optional<CoinCheck> coins;  // the coin counter at the level's end, if it was read
 };
 
 std::string LevelLine(const LevelResult& result);
@@ -65,9 +72,10 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
                         const std::vector<LevelId>& planned, double gameSeconds,
                         double wallSeconds);
 
-// 0 only when every level the run set out to play was completed and the coin counter agreed
-// with the screen at every level it was read; 1 otherwise (a level stuck, failed or skipped, not
-// played because the run ended first, or coins that moved by other than the screen said).
+// 0 only when every level the run set out to play was completed, none of its results had the
+// camera blocked above the run's limit and the coin counter agreed with the screen at every
+// level it was read; 1 otherwise (a level stuck, failed or skipped, not played because the run
+// ended first, above the camera limit, or coins that moved by other than the screen said).
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned);
 
 }  // namespace app::autoplay

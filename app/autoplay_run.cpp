@@ -28,6 +28,7 @@ Run::Run(engine::World& world, RunSettings settings, std::ostream& out)
       settings_(std::move(settings)),
       out_(out),
       bot_(world),
+      camera_(world),
       loads_(std::make_shared<uint64_t>(0)) {
     // The scene manager keeps its callbacks for the World's life; this one outlives the run
     // harmlessly.
@@ -77,6 +78,7 @@ void Run::OnGameplayLoaded() {
     }
     stage_ = Stage::Playing;
     shown_.reset();
+    camera_.Take();
 }
 
 bool Run::Tick() {
@@ -96,6 +98,7 @@ bool Run::Tick() {
 
     const ScreenView& view = bot_.Look();
     if (stage_ == Stage::Playing && InGameplay()) {
+        camera_.Measure();
         if (std::optional<LevelInPlay> level = ReadLevelInPlay(view)) shown_ = std::move(level);
         if (EndPanel end = ReadEndPanel(view); end.verdict != Verdict::None) {
             // The panel ends the level the HUD showed: it is this level's result only when that
@@ -173,6 +176,8 @@ void Run::Record(Outcome outcome, EndPanel end, std::optional<CoinCheck> coins) 
     // level directly, as after a stuck or lost one.
     const bool endedElsewhere = outcome == Outcome::Skipped && end.verdict != Verdict::None;
     r.end = std::move(end);
+    r.camera = camera_.Take();
+    r.cameraLimit = settings_.cameraLimitPercent;
     r.gameSeconds = closed ? verdictSeconds_ : Now() - since_;
     r.wallMilliseconds =
         closed ? verdictWallMilliseconds_

@@ -17,6 +17,11 @@
 // the next (a skip video): it is reported as skipped. A level left for another scene without a
 // result is gone for again, on the same clock.
 //
+// While a level is played the run also measures the camera of walking play (CameraWatch) and
+// reports its blocked frames on the level's line; with a limit set, a level above it fails the
+// run's exit code. The measurement reads the frame after the bot has looked and before it acts,
+// and changes nothing the bot does.
+//
 // A completed level is closed before its line is printed: the bot answers what stands over the
 // success panel (the doubled-coins offer and its result), and once the panel stands alone and the
 // coin counter is still, the run reads the counter and the panel's coins and checks them against
@@ -34,6 +39,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.hpp"
+#include "app/autoplay_camera.hpp"
 #include "app/autoplay_report.hpp"
 
 namespace engine {
@@ -48,6 +54,9 @@ struct RunSettings {
     Videos videos = Videos::Decline;
     // Starts a level directly, as --level does (the game's own level start).
     std::function<void(const LevelId&)> startLevel;
+    // A level whose camera was blocked in more than this percentage of its follow frames fails
+    // the run (its exit code); none: the share is only reported.
+    std::optional<double> cameraLimitPercent;
     std::string gameplayScene = "MainScene";
     std::string selectorScene = "LevelSelector";
 };
@@ -85,6 +94,7 @@ class Run {
     RunSettings settings_;
     std::ostream& out_;
     Bot bot_;
+    CameraWatch camera_;
     std::shared_ptr<uint64_t> loads_;  // scene loads so far, counted by the scene manager
     uint64_t seenLoads_ = 0;
     size_t current_ = 0;

@@ -404,6 +404,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
         settings.levels = level ? std::vector<autoplay::LevelId>{{level->mode, level->level}}
                                 : EveryLevel(levelsPerMode);
         settings.limitSeconds = options.autoplayLimit;
+        settings.cameraLimitPercent = options.autoplayCameraLimit;
         settings.videos =
             options.autoplayVideos == "take" ? autoplay::Videos::Take : autoplay::Videos::Decline;
         settings.gameplayScene = kGameplayScene;

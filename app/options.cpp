@@ -68,6 +68,14 @@ double ReadLimit(const std::string& text) {
     return v;
 }
 
+double ReadCameraLimit(const std::string& text) {
+    double v = 0;
+    if (!ReadWhole(text, v) || !std::isfinite(v) || v < 0 || v > 100)
+        throw Refusal{fmt::format(
+            "--autoplay-camera-limit takes a percentage from 0 to 100, not '{}'", Printable(text))};
+    return v;
+}
+
 uint64_t ReadSeed(const std::string& text) {
     uint64_t v = 0;
     if (!ReadWhole(text, v))
@@ -251,7 +259,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"granted", "denied", "error"}))
         ->capture_default_str();
 
-    std::string limit, level;
+    std::string limit, level, cameraLimit;
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays every level of every mode in order from SplashScene, on a fresh "
                  "store (headless unless --windowed or --fullscreen is given)");
@@ -262,6 +270,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     auto* limitOption =
         cli.add_option("--autoplay-limit", limit,
                        "Game seconds the bot has for a level before it is stuck (default 240)");
+    auto* cameraLimitOption = cli.add_option(
+        "--autoplay-camera-limit", cameraLimit,
+        "A level whose camera is blocked in more than this percentage of its follow frames "
+        "fails the run (default: the share is only reported)");
     cli.add_option("--autoplay-videos", o.autoplayVideos,
                    "Whether the bot takes rewarded videos: take or decline")
         ->check(CLI::IsMember({"take", "decline"}))
@@ -293,6 +305,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (*shotAt) o.screenshotAt = ReadSeconds("--at", at);
         if (*win) ReadWindowSize(windowed, o.width, o.height);
         if (*limitOption) o.autoplayLimit = ReadLimit(limit);
+        if (*cameraLimitOption) o.autoplayCameraLimit = ReadCameraLimit(cameraLimit);
         if (*levelOption) o.level = level;
         if (*shot) RequireText("--screenshot", "a file to write", screenshot);
         if (*sceneOption) RequireText("--scene", "a scene name", scene);

@@ -34,9 +34,11 @@ struct Options {
     bool dataDirGiven = false;            // --data-dir was on the command line
     bool windowAsked = false;             // --windowed or --fullscreen was on the command line
     // The autoplay bot and the level start.
-    bool autoplay = false;                   // --autoplay: the bot plays
-    std::optional<std::string> level;        // --level M:L as given, checked against the catalogue
-    double autoplayLimit = 240.0;            // --autoplay-limit: game seconds per level
+    bool autoplay = false;             // --autoplay: the bot plays
+    std::optional<std::string> level;  // --level M:L as given, checked against the catalogue
+    double autoplayLimit = 240.0;      // --autoplay-limit: game seconds per level
+    // --autoplay-camera-limit: the most blocked camera frames a level may have, percent
+    std::optional<double> autoplayCameraLimit;
     std::string autoplayVideos = "decline";  // --autoplay-videos take|decline
     bool watch = false;  // --watch: reload the running scene when a content file changes
 };

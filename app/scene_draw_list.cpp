@@ -92,6 +92,8 @@ void SceneDrawList::Gather(engine::World& world, const glm::vec3& eye) {
     engine::Textures& textures = world.Get<engine::Textures>();
     const engine::MaterialInstance white;
     for (engine::ShapeRenderer* r : renderers.Shapes()) {
+        if (!(r->opacity > 0.001f)) continue;  // faded out
+        const float opacity = std::min(r->opacity, 1.0f);
         const glm::mat4 at =
             glm::translate(r->Object().GetTransform().LocalToWorldMatrix(), r->center);
         const std::array<Part, 2> parts = PartsOf(*r, at);
@@ -107,9 +109,10 @@ void SceneDrawList::Gather(engine::World& world, const glm::vec3& eye) {
                 slotCount ? *slots[std::min(k, slotCount - 1)] : white;
             const uint32_t tex = m.mainTexture ? TextureId(textures, m.mainTexture->file) : 0;
             const uint32_t glow = m.emissionMap ? TextureId(textures, m.emissionMap->file) : 0;
+            const glm::vec4 color{glm::vec3(m.color), m.color.a * opacity};
             for (int p = 0; p < part.count; ++p)
-                Add({part.pieces[p].model, m.color, m.emission, 0, tex, glow, 0,
-                     part.pieces[p].mesh, true},
+                Add({part.pieces[p].model, color, m.emission, 0, tex, glow, 0, part.pieces[p].mesh,
+                     true},
                     eye);
         }
     }

@@ -857,6 +857,19 @@ def tick_sprite(s):
     return pic
 
 
+def map_arrow_sprite(s):
+    """The minimap's arrow, pointing up: white (the map tints it) with a dark rim, so it reads on
+    any part of the plan."""
+    pic = Picture(s, s)
+    tip, base, notch, half = s * 0.06, s * 0.92, s * 0.7, s * 0.4
+    c = s / 2
+    pic.paint(rounded_poly([(c, tip), (c + half, base), (c, notch), (c - half, base)], s * 0.05),
+              hex_color("1b1b22"))
+    pic.paint(rounded_poly([(c, tip + s * 0.1), (c + half * 0.72, base - s * 0.07), (c, notch - s * 0.06),
+                            (c - half * 0.72, base - s * 0.07)], s * 0.02), WHITE)
+    return pic
+
+
 def panel_sprite():
     pic = Picture(256, 256)
     pic.paint(rrect(128, 132, 124, 122, 36), (0.25, 0.18, 0.35), alpha=0.5)
@@ -1172,6 +1185,7 @@ def sprites(dress_patterns, phone_patterns, watch_patterns):
             ("Sprint", "f0b41d", run_glyph(128), True)]:
         total += save_sprite(name, icon(name, color, g, circle_shape=round_))
     total += save_sprite("Tick", tick_sprite(64))
+    total += save_sprite("MapArrow", map_arrow_sprite(64))
     total += save_sprite("Wheel", wheel_sprite())
     total += save_sprite("WheelPointer", wheel_pointer_sprite())
     total += save_sprite("GiftBox", gift_sprite())

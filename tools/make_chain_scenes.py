@@ -43,6 +43,14 @@ SHADE = [0, 0, 0, 0.6]
 CENTER = [[0.5, 0.5], [0.5, 0.5]]
 FULL = [[0, 0], [1, 1]]
 
+# The ad manager's large banner (a medium rectangle, 300 x 250 points) stands in the middle of the
+# screen: about 675 x 563 canvas units on a 16:9 screen, less on a wider one. Every screen or panel
+# shown with it keeps its buttons, sliders and texts out of this box around the middle (a little
+# larger than the banner), above it, below it or beside it.
+AD_BOX = (760, 640)
+ABOVE_AD = 380   # the centre line of a row above the banner
+BELOW_AD = -380  # the centre line of a row below it
+
 # --- layout helpers -----------------------------------------------------------------------------
 
 
@@ -159,9 +167,10 @@ def ad_load():
             "components": [{"type": "AdLoad",
                             "fields": {"loadingCanvas": "/AdLoad/Panel",
                                        "loadingFiller": "/AdLoad/Panel/Shade/Bar/Fill"}}],
+            # The large banner shows over it: the title above the banner, the bar below.
             "children": [canvas("Panel", [screen("Shade", [0.05, 0.06, 0.1, 0.94], [
-                text("Title", (0, 90), (1200, 120), "Loading...", 84),
-                bar("Bar", (0, -60), (900, 60)),
+                text("Title", (0, ABOVE_AD), (1200, 120), "Loading...", 84),
+                bar("Bar", (0, BELOW_AD), (900, 60)),
             ])], sort=40)]}
 
 
@@ -190,13 +199,13 @@ def flying_coin():
         {"type": "Image", "fields": {"sprite": "Coin", "raycastTarget": False}}]}
 
 
-def coins(name="Coins", pos=(40, -230), rolling=False):
+def coins(name="Coins", pos=(40, -230), rolling=False, size=(320, 100)):
     """The coin counter in the top-left corner, below the small banner. A rolling one counts on
     to each new balance (CoinCounter) instead of being written by the wallet."""
     number = [text_comp("0", 52)]
     if rolling:
         number.append({"type": "CoinCounter"})
-    return ui(name, [[0, 1], [0, 1]], (0, 1), pos, (320, 100), [image([0, 0, 0, 0.45])], [
+    return ui(name, [[0, 1], [0, 1]], (0, 1), pos, size, [image([0, 0, 0, 0.45])], [
         ui("CoinIcon", [[0, 0.5], [0, 0.5]], (0, 0.5), (20, 0), (64, 64),
            [image(WHITE, sprite="Coin")]),
         ui("CoinText", FULL, pos=(40, 0), size=(-80, 0), comps=number)])
@@ -247,8 +256,8 @@ def long_lived():
            # The no-connection panel goes with the ad manager, so a later copy of this file
            # (every visit to the splash scene) takes its own copy away with it.
            "children": [
-               overlay("AdLoading", 50, SHADE, [text("Text", (0, 0), (900, 160), "Loading ad...",
-                                                     64)]),
+               overlay("AdLoading", 50, SHADE, [text("Text", (0, ABOVE_AD), (900, 160),
+                                                     "Loading ad...", 64)]),
                {"name": "Connectivity",
                 "components": [{"type": "CheckConnectivity",
                                 "fields": {"Connection_Canvas": "/Ads/Connectivity/NoConnection"}}],
@@ -326,7 +335,8 @@ def daily_reward():
         ])
         box = ui(f"Day{i + 1}", pos=(-615 + 205 * i, -30), size=(180, 250),
                  comps=[image([0.98, 0.93, 0.82, 1], sprite="Panel"),
-                        {"type": "Button", "fields": {"interactable": False}},
+                        # Only today's box can be tapped, so focus starts on it.
+                        {"type": "Button", "fields": {"interactable": False, "isDefault": True}},
                         {"type": "ScaleAnimation", "enabled": False,
                          "fields": {"loop": True, "Duration": 0.55, "Delay": 0,
                                     "startScale": [0.9, 0.9, 0.9], "TweenType": "InOutSine"}}],
@@ -502,17 +512,20 @@ def main_menu():
            children=[ui("Fill", FULL, size=(0, 0), comps=[image(BLUE, raycastTarget=False)]),
                      ui("Handle", [[1, 0.5], [1, 0.5]], size=(50, 80),
                         comps=[image(WHITE, raycastTarget=False)])]),
-        button("CloseButton", (0, -240), "Back", BLUE, menu_call("SettingClose"), size=(320, 110)),
+        default(button("CloseButton", (0, -240), "Back", BLUE, menu_call("SettingClose"),
+                       size=(320, 110))),
     ])
     settings["components"].append(
         {"type": "SettingMusic", "fields": {"SoundCheck": f"{c}/SettingPanel/SoundToggle",
                                             "VolumeSlider": f"{c}/SettingPanel/MusicSlider",
                                             "ButtonClick": "Click"}})
+    # The exit question comes with the large banner: the question above it, the answers below.
     exit_panel = panel("ExitPanel", [
-        text("Title", (0, 150), (1000, 160), "Quit the game?", 90),
-        button("YesButton", (-220, -150), "Yes", RED, menu_call("YesExit"), size=(340, 120)),
-        button("NoButton", (220, -150), "No", BLUE, menu_call("NOExit"), size=(340, 120)),
-    ], size=(1000, 600))
+        text("Title", (0, ABOVE_AD), (1000, 140), "Quit the game?", 90),
+        button("YesButton", (-220, BELOW_AD), "Yes", RED, menu_call("YesExit"), size=(340, 120)),
+        default(button("NoButton", (220, BELOW_AD), "No", BLUE, menu_call("NOExit"),
+                       size=(340, 120))),
+    ], size=(1100, 960))
     spin_offer = panel("WatchSpinVideo", [
         text("Title", (0, 200), (1000, 120), "Free spin used", 80),
         text("Text", (0, 40), (1000, 160), "Come back tomorrow, or watch a video for one more.",
@@ -567,6 +580,8 @@ def level_selector():
         tile = button(f"Mode{i}", (-560 + 560 * i, -30), name, WHITE, [], size=(460, 460),
                       font=60, sprite="ModeCareer" if i == 0 else "ModeLocked",
                       children_first=[lock, counter])
+        if i == 0:
+            default(tile)  # the first mode is always open: focus starts there
         # The mode's name sits in a strip along the bottom of its tile, under the picture.
         caption = tile["children"][-1]
         caption["components"][0]["fields"].update(
@@ -633,11 +648,12 @@ def level_selector():
 
 
 def loading():
+    # The large banner shows for the whole scene: the title above it, the hint and the bar below.
     ui_canvas = canvas("Canvas", [screen("Background", BACKDROP, [
-        text("Title", (0, 120), (1600, 160), "Getting the house ready", 96),
-        text("Hint", (0, 0), (1600, 90), "Tap the task buttons to get each job done.", 48,
-             [0.85, 0.88, 0.95, 1]),
-        bar("Bar", (0, -200), (1000, 56)),
+        text("Title", (0, ABOVE_AD + 20), (1600, 140), "Getting the house ready", 90),
+        text("Hint", (0, BELOW_AD + 40), (1600, 70), "Tap the task buttons to get each job done.",
+             44, [0.85, 0.88, 0.95, 1]),
+        bar("Bar", (0, BELOW_AD - 60), (1000, 56)),
     ])])
     loader = {"name": "Loader", "components": [
         {"type": "Loading", "fields": {"loadingFiller": "/Canvas/Background/Bar/Fill",

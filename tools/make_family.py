@@ -310,6 +310,15 @@ def lie(hip_y, arms_up=False):
     return arms(m, (0, 0, -8), (0, 0, 0))
 
 
+def kneel_reach():
+    """Kneeling and reaching down in front with both hands: picking something up from the floor
+    or a low table, putting it down there, tucking in a bed."""
+    m = still(Hips=(0, 0, 0), LegL=(0, 0, -4), LegR=(0, 0, 4), ShinL=(90, 0, 0),
+              ShinR=(90, 0, 0), Spine=(40, 0, 0), Head=(-25, 0, 0))
+    m.hips((0, 0.5, 0))
+    return arms(m, (-60, 0, 8), (-20, 0, 0))
+
+
 def kneel_iron():
     m = Motion(1.2)
     m.hips((0, 0.5, 0))
@@ -378,7 +387,7 @@ def throw():
 # --- the controller -----------------------------------------------------------------------------
 
 # Whole-body bools, first true wins.
-FULL_BODY = [("sleep", "Sleep"), ("Sleep_2", "Sleep2"), ("FSit", "FSit")]
+FULL_BODY = [("sleep", "Sleep"), ("Sleep_2", "Sleep2"), ("FSit", "FSit"), ("kneel", "Kneel")]
 # Lower-body bools, first true wins; none means standing.
 LOWERS = [("sit", "Sit"), ("run", "Run"), ("walk", "Walk")]
 # Upper-body bools, first true wins, with the state-name part of each.
@@ -478,7 +487,7 @@ def controller(name, sit_y, lie_y):
             add_state(state_name, combine(lower, upper), clause)
     for i, (param, state_name) in enumerate(FULL_BODY):
         motion = {"sleep": lie(lie_y), "Sleep_2": lie(lie_y, arms_up=True),
-                  "FSit": kneel_iron()}[param]
+                  "FSit": kneel_iron(), "kneel": kneel_reach()}[param]
         add_state(state_name, motion, [lit(p, False) for p, _ in FULL_BODY[:i]] + [lit(param, True)])
 
     for trig, make in TRIGGERS:
@@ -724,7 +733,13 @@ def character(name, p, path, pos, yaw, walking=False, tag="Player"):
             "MainMeterial": "MotherDress", "HeadPhoneMaterial": "MotherHeadphone",
             "WatchesMaterials": "MotherWatch"}})
     look = [0, h * 0.62, 0]
-    children = [rig(p),
+    # Characters are tagged "Player", so the orbit camera finds them solid through a shell of
+    # their own, a little larger than the capsule, tagged "Wall"; on the layer the navigation mesh
+    # leaves out, since they walk about (and a character's own collider never meets its shell).
+    shell = obj("CameraShell", tag="Wall", layer=3, components=[
+        {"type": "CapsuleCollider",
+         "fields": {"radius": radius + 0.02, "height": h + 0.04, "center": [0, h / 2 + 0.02, 0]}}])
+    children = [rig(p), shell,
                 kit.view("CamLeft", [-1.7, h * 0.85, 1.9], look),
                 kit.view("CamRight", [1.7, h * 0.85, 1.9], look)]
     return obj(name, pos, [0, yaw, 0], components=comps, children=children, tag=tag)
@@ -788,7 +803,11 @@ def car(name, pos, yaw):
         kit.box_collider([1.8, 1.3, 4.2], [0, 0.72, 0]),
         {"type": "CarController", "enabled": False, "fields": {"maxSpeed": 14}},
     ]
-    children = [obj("Body", children=body + wheels),
+    # The car's tag is the driving controls' ("Player" while driven), so the orbit camera finds
+    # it solid through a shell of its own, a little larger than the car's collider, tagged "Wall".
+    shell = obj("CameraShell", tag="Wall",
+                components=[kit.box_collider([1.84, 1.34, 4.24], [0, 0.72, 0])])
+    children = [obj("Body", children=body + wheels), shell,
                 kit.place("LeavePoint", [-1.7, 0, 0.4], 270),
                 kit.view("DriveView", [0, 3.2, -7.5], [0, 1.0, 2.0])]
     return obj(name, pos, [0, yaw, 0], components=comps, children=children)

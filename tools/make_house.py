@@ -32,6 +32,7 @@ WALL_H = 3.0
 WALL_T = 0.2
 DOOR_H = 2.2
 DOOR_W = 1.4
+CAMERA_SOLID_TAG = "Wall"  # what the orbit camera pulls itself in front of
 
 # --- building blocks -----------------------------------------------------------------------------
 
@@ -1234,9 +1235,105 @@ def tour():
                         family, player, markers, canvas, sound]}
 
 
+# --- the minimap's plan -------------------------------------------------------------------------
+
+PLAN_COLOURS = {
+    "lawn": [0.30, 0.45, 0.28, 1], "path": [0.56, 0.55, 0.52, 1], "road": [0.22, 0.22, 0.25, 1],
+    "court": [0.72, 0.42, 0.24, 1], "floor": [0.86, 0.80, 0.68, 1], "shop": [0.78, 0.78, 0.82, 1],
+    "wall": [0.14, 0.12, 0.12, 1], "fence": [0.62, 0.52, 0.38, 1], "block": [0.46, 0.40, 0.38, 1],
+}
+PLAN_WALL = 0.4  # metres: walls are drawn at least this thick, so they read at the map's scale
+
+
+def plan_rect(x0, x1, z0, z1, colour):
+    return {"center": [(x0 + x1) / 2, (z0 + z1) / 2], "size": [x1 - x0, z1 - z0],
+            "color": PLAN_COLOURS[colour]}
+
+
+def plan_solids(objects, pick, pos=(0.0, 0.0, 0.0), yaw=0.0, inside=False):
+    """The footprints of the box colliders under the objects that `pick` chooses (by name): their
+    centre, size and heading in the ground plane, with their bottom height."""
+    out = []
+    for o in objects:
+        t = o.get("transform", {})
+        lp = t.get("position", [0, 0, 0])
+        ly = t.get("rotation", [0, 0, 0])[1]
+        c, sn = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        wp = (pos[0] + c * lp[0] + sn * lp[2], pos[1] + lp[1], pos[2] - sn * lp[0] + c * lp[2])
+        wy = yaw + ly
+        here = inside or pick(o.get("name", ""))
+        if here:
+            for comp in o.get("components", []):
+                if comp["type"] != "BoxCollider" or comp.get("fields", {}).get("isTrigger"):
+                    continue
+                size = comp["fields"]["size"]
+                cx, cy, cz = comp["fields"].get("center", [0, 0, 0])
+                cc, cs = math.cos(math.radians(wy)), math.sin(math.radians(wy))
+                centre = (wp[0] + cc * cx + cs * cz, wp[2] - cs * cx + cc * cz)
+                out.append((centre, (size[0], size[2]), wy, wp[1] + cy - size[1] / 2))
+        out += plan_solids(o.get("children", []), pick, wp, wy, here)
+    return out
+
+
+def map_plan(house_obj, areas):
+    """The minimap's floor plan (a MapPlan, drawn in order): the lawn of the plot, the paths, the
+    court and the street, the floors of the house and the shop, then their walls (the pieces that
+    stand on the floor: a doorway's lintel leaves the doorway open), the fences and the
+    neighbours' houses."""
+    shapes = [plan_rect(*LOT, "lawn"),
+              plan_rect(-10.2, -6.2, 7.8, 10.0, "path"), plan_rect(-9.0, -7.4, 10.0, 15.0, "path"),
+              plan_rect(2.5, 17.5, 10.0, 24.0, "court"),
+              plan_rect(WORLD[0], WORLD[1], -20.0, -13.0, "road"),
+              plan_rect(WORLD[0], WORLD[1], -13.0, -11.0, "path"),
+              plan_rect(WORLD[0], WORLD[1], -22.0, -20.0, "path"),
+              plan_rect(FRONT_DOOR_X - 0.8, FRONT_DOOR_X + 0.8, -11.0, -7.8, "path"),
+              plan_rect(13.5, 18.5, -11.0, -1.0, "path"),
+              plan_rect(-12.1, 12.1, -7.1, 7.1, "floor"),
+              plan_rect(-16.0, -2.0, -34.0, -23.0, "shop")]
+    walls = plan_solids([house_obj] + areas, lambda name: name == "Walls")
+    for (cx, cz), (sx, sz), heading, bottom in walls:
+        if bottom > FLOOR_Y + 0.2:
+            continue  # above a doorway or a window: the plan shows the opening
+        shapes.append({"center": [cx, cz], "size": [sx, max(sz, PLAN_WALL)], "yaw": heading,
+                       "color": PLAN_COLOURS["wall"]})
+    for (cx, cz), (sx, sz), heading, _ in plan_solids(areas, lambda name: name.startswith("Fence")):
+        shapes.append({"center": [cx, cz], "size": [max(sx, 0.25), sz], "yaw": heading,
+                       "color": PLAN_COLOURS["fence"]})
+    for (cx, cz), (sx, sz), heading, _ in plan_solids(areas, lambda name: name == "Block"):
+        shapes.append({"center": [cx, cz], "size": [sx, sz], "yaw": heading,
+                       "color": PLAN_COLOURS["block"]})
+    for sh in shapes:
+        sh["center"] = [round(v, 3) for v in sh["center"]]
+        sh["size"] = [round(v, 3) for v in sh["size"]]
+        if abs(sh.get("yaw", 0)) < 1e-6:
+            sh.pop("yaw", None)
+        else:
+            sh["yaw"] = round(sh["yaw"], 2)
+    return obj("Plan", components=[{"type": "MapPlan", "fields": {"shapes": shapes}}])
+
+
+def tag_solids(objects):
+    """Tags everything solid "Wall": every untagged object with a collider that is not a trigger.
+    The orbit camera pulls itself in front of what is tagged so; anything solid left untagged
+    (a wardrobe, a shelf, a door leaf) would let it pass behind and hide the player."""
+    for o in objects:
+        comps = o.get("components", [])
+        solid_here = any(c["type"].endswith("Collider") and not c.get("fields", {}).get("isTrigger")
+                         for c in comps)
+        if solid_here and o.get("tag", "Untagged") == "Untagged":
+            o["tag"] = CAMERA_SOLID_TAG
+        tag_solids(o.get("children", []))
+    return objects
+
+
 def main():
-    kit.write_json("scenes/house/house.json", {"objects": [house()]})
-    kit.write_json("scenes/house/neighbourhood.json", {"objects": neighbourhood()})
+    the_house = house()
+    areas = neighbourhood()
+    # The plan lies on the ground, under the house's own objects.
+    next(a for a in areas if a["name"] == "Ground").setdefault("children", []).append(
+        map_plan(the_house, areas))
+    kit.write_json("scenes/house/house.json", {"objects": tag_solids([the_house])})
+    kit.write_json("scenes/house/neighbourhood.json", {"objects": tag_solids(areas)})
     kit.write_json("templates/markers.json", {"templates": [task_marker()]})
     kit.write_json("assets/house.json", {"assets": kit.material_assets("house") + prop_controllers()})
     kit.write_json("scenes/HouseTour.json", tour())

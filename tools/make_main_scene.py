@@ -51,7 +51,17 @@ def gm_call(method, argument=None):
     return [call(GM, "GameManager", method, argument)]
 
 
-def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold=None):
+# The walking HUD keeps to the screen's edges: nothing of it lies in the middle two thirds (a
+# sixth of the width from each side, a sixth of the height from the top and the bottom), where
+# the task rings and markers a player walks to show, on landscape phones from 16:9 to 21:9 (a
+# wider screen scales the canvas up a little, so the bottom row stays under 158 units). In canvas
+# units at 1920 x 1080:
+EDGE_X = 320
+EDGE_Y = 180
+
+
+def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold=None,
+                caption_width=150):
     """A round picture button with its caption under the picture. With `hold` it is a held
     button that holds the Input's button of that name while a finger is on it."""
     comps = [image(WHITE, sprite=sprite)]
@@ -59,7 +69,7 @@ def icon_button(name, anchor, pivot, pos, sprite, caption, calls, size=150, hold
         comps.append({"type": "HoldButton", "fields": {"inputButton": hold}})
     else:
         comps.append({"type": "Button", "fields": {"onClick": calls}})
-    caption_box = ui("Label", [[0.5, 0], [0.5, 0]], (0.5, 1), (0, -4), (260, 44),
+    caption_box = ui("Label", [[0.5, 0], [0.5, 0]], (0.5, 1), (0, -4), (caption_width, 44),
                      comps=[text_comp(caption, 32)])
     o = ui(name, anchor, pivot, pos, (size, size), comps=comps, children=[caption_box])
     return o
@@ -69,31 +79,37 @@ def hud():
     """The HUD that GuiOn and GuiOff switch: pause, settings and skip in the top-right corner,
     the minimap in the top-left corner under the coins, and under the minimap the mode and level
     in play ("Mode 1 · Level 2", filled by the game manager when the level starts), which the
-    autoplay bot reads to know which level it plays."""
-    pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-40, -230), "Pause", "Pause",
-                        gm_call("PauseMenu"), size=120)
-    settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-190, -230), "Settings",
-                           "Settings", gm_call("Setting"), size=120)
-    skip = button("SkipLevel", (-40, -460), "Skip level", ORANGE, gm_call("Skiplevel"),
-                  size=(270, 96), font=38, anchor=TOP_RIGHT,
+    autoplay bot reads to know which level it plays. All of it keeps out of the middle of the
+    screen (EDGE_X, EDGE_Y). The minimap draws the floor plan (the house's MapPlan), the player
+    as an arrow with her heading, the markers, and an arrow on its rim for a marker off the map;
+    its mask clips the plan to the panel."""
+    pause = icon_button("PauseButton", TOP_RIGHT, (1, 1), (-24, -215), "Pause", "Pause",
+                        gm_call("PauseMenu"), size=110)
+    settings = icon_button("SettingsButton", TOP_RIGHT, (1, 1), (-164, -215), "Settings",
+                           "Settings", gm_call("Setting"), size=110)
+    skip = button("SkipLevel", (-24, -420), "Skip level", ORANGE, gm_call("Skiplevel"),
+                  size=(270, 90), font=38, anchor=TOP_RIGHT,
                   children_first=[ui("Video", [[0, 0.5], [0, 0.5]], (0, 0.5), (12, 0), (64, 64),
                                      [image(WHITE, sprite="Video", raycastTarget=False)])])
     video_offer(skip)
     skip["components"][0]["fields"]["pivot"] = [1, 1]
     skip["children"][-1]["components"][0]["fields"]["anchoredPosition"] = [34, 0]
-    minimap = ui("Map", TOP_LEFT, (0, 1), (40, -350), (300, 300),
-                 comps=[image([0.1, 0.14, 0.12, 0.7], raycastTarget=False),
+    minimap = ui("Map", TOP_LEFT, (0, 1), (20, -318), (290, 290),
+                 comps=[image([0.1, 0.14, 0.12, 0.85], raycastTarget=False),
+                        {"type": "RectMask"},
                         {"type": "CanvasGroup", "fields": {"blocksRaycasts": False}},
                         {"type": "AnimationController", "fields": {"controller": "MapPanel"}},
                         {"type": "MapCanvasController",
-                         "fields": {"mapRadius": 18, "iconSize": 16,
+                         "fields": {"mapRadius": 18, "iconSize": 16, "clampToEdge": True,
+                                    "arrowSprite": "MapArrow",
                                     "trackedColor": [0.25, 0.65, 1, 1]}}],
                  children=[ui("Frame", FULL, size=(0, 0),
                               comps=[image([1, 1, 1, 0.08], raycastTarget=False)]),
+                           ui("Plan", FULL, size=(0, 0)),
                            ui("Icons", FULL, size=(0, 0))])
-    mode_level = ui("ModeLevel", TOP_LEFT, (0, 1), (40, -670), (300, 70),
+    mode_level = ui("ModeLevel", TOP_LEFT, (0, 1), (20, -616), (290, 64),
                     comps=[image([0, 0, 0, 0.45], raycastTarget=False)],
-                    children=[label("", 38)])
+                    children=[label("", 36)])
     return ui("Hud", FULL, size=(0, 0), children=[pause, settings, skip, minimap, mode_level],
               active=False)
 
@@ -101,20 +117,21 @@ def hud():
 def walking_controls():
     """The joystick and the sprint button that the walking hand-over shows (Controls, Joystick,
     sprint), and the joystick hint of a player's first walk."""
-    joystick = ui("Joystick", BOTTOM_LEFT, (0.5, 0.5), (230, 230), (300, 300),
+    joystick = ui("Joystick", BOTTOM_LEFT, (0.5, 0.5), (170, 170), (260, 260),
                   comps=[image([1, 1, 1, 0.85], sprite="JoystickBase", raycastTarget=False)],
-                  children=[ui("Knob", CENTER, size=(130, 130),
+                  children=[ui("Knob", CENTER, size=(112, 112),
                                comps=[image(WHITE, sprite="JoystickKnob", raycastTarget=False)])],
                   active=False)
-    sprint = icon_button("Sprint", BOTTOM_RIGHT, (1, 0), (-80, 90), "Sprint", "Run", [],
-                         size=170, hold="Sprint")
+    sprint = icon_button("Sprint", BOTTOM_RIGHT, (1, 0), (-60, 60), "Sprint", "Run", [],
+                         size=160, hold="Sprint")
     sprint["active"] = False
     # Tutorial hint 1 of the game manager: hidden once the player first sprints.
-    sprint["children"].append(ui("Hint", [[0.5, 1], [0.5, 1]], (0.5, 0), (0, 12), (300, 50),
+    sprint["children"].append(ui("Hint", [[0.5, 1], [0.5, 1]], (0.5, 0), (0, 10), (240, 46),
                                  comps=[text_comp("Hold to run", 32)]))
-    hint = ui("JoystickHint", BOTTOM_LEFT, (0, 0), (60, 420), (520, 120),
+    # The first walk's hint, in the left column between the joystick and the level's tag.
+    hint = ui("JoystickHint", BOTTOM_LEFT, (0, 0), (20, 306), (290, 86),
               comps=[image(DARK, raycastTarget=False)],
-              children=[label("Push the stick up (or W) to walk", 38)], active=False)
+              children=[label("Push the stick up (or W) to walk", 30)], active=False)
     controls = ui("Controls", FULL, size=(0, 0), children=[joystick, sprint], active=False)
     return controls, hint
 
@@ -122,13 +139,13 @@ def walking_controls():
 def task_panel():
     """The task button (TaskPerfrome, its picture is the task's icon) with the task's caption
     beside it, on a panel at the bottom of the screen."""
-    return ui("TaskPanel", BOTTOM, (0.5, 0), (0, 60), (1080, 200),
+    return ui("TaskPanel", BOTTOM, (0.5, 0), (0, 8), (1080, 148),
               comps=[image(DARK, raycastTarget=False)], active=False, children=[
-                  ui("TaskPerfrome", [[0, 0.5], [0, 0.5]], (0, 0.5), (24, 0), (170, 170),
+                  ui("TaskPerfrome", [[0, 0.5], [0, 0.5]], (0, 0.5), (16, 0), (130, 130),
                      comps=[image(WHITE, sprite="TaskHand"),
                             {"type": "Button", "fields": {"isDefault": True}}]),
-                  ui("Caption", FULL, (0.5, 0.5), (100, 0), (-260, -20),
-                     comps=[text_comp("", 50, align="MiddleLeft")]),
+                  ui("Caption", FULL, (0.5, 0.5), (84, 0), (-200, -16),
+                     comps=[text_comp("", 44, align="MiddleLeft")]),
               ])
 
 
@@ -341,19 +358,23 @@ def rewards_object():
 
 
 def popups():
+    """The centre popups. They may open over a panel that has the large banner up (no video for
+    the success panel's offer), so, like the end panels, they keep the middle free: the heading
+    and the text above the banner, the button below it."""
     popup = panel("Popup", [
-        text("Heading", (0, 110), (1000, 110), "", 70),
-        text("Text", (0, -10), (1000, 100), "", 50),
-        default(button("OkButton", (0, -150), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
+        text("Heading", (0, 400), (1000, 90), "", 66),
+        text("Text", (0, 320), (1000, 70), "", 46),
+        default(button("OkButton", (0, -370), "OK", BLUE, gm_call("HideObject", f"{C}/Popup"),
                        size=(300, 110))),
-    ], size=(1100, 480))
+    ], size=(1100, 960))
     video_na = panel("VideoNotAvailable", [
-        text("Heading", (0, 110), (1000, 110), "Video Not Available", 70),
-        text("Text", (0, -10), (1000, 100), "Please try again later.", 50),
-        default(button("OkButton", (0, -150), "OK", BLUE,
+        text("Heading", (0, 400), (1000, 90), "Video Not Available", 66),
+        text("Text", (0, 320), (1000, 70), "Please try again later.", 46),
+        default(button("OkButton", (0, -370), "OK", BLUE,
                        gm_call("HideObject", f"{C}/VideoNotAvailable"), size=(300, 110))),
-    ], size=(1100, 480))
-    notification = ui("Notification", TOP, (0.5, 1), (0, -160), (900, 90),
+    ], size=(1100, 960))
+    # A short notice along the bottom edge (the top is the banner's).
+    notification = ui("Notification", BOTTOM, (0.5, 0), (0, 40), (900, 90),
                       [image([0, 0, 0, 0.7], raycastTarget=False)], [label("", 44)],
                       active=False)
     # The item panel sits under the popups, which its "Not Enough coins" and "Video Not
@@ -445,7 +466,7 @@ def dialogue_box():
 def checkpoint_button():
     """The start button that a TaskMasterPro checkpoint with `useButton` shows while it waits
     (its `buttonText` goes on the label, its `buttonIcon` on the picture)."""
-    start = default(button("StartTask", (0, 80), "Start", GREEN, [], size=(460, 130), font=50,
+    start = default(button("StartTask", (0, 24), "Start", GREEN, [], size=(460, 120), font=50,
                            anchor=BOTTOM))
     start["components"][0]["fields"]["pivot"] = [0.5, 0]
     start["active"] = False
@@ -489,11 +510,14 @@ def main_canvas():
     # The touch pad that turns the orbit camera takes no pointer itself: a drag that starts
     # off every other element is the camera's.
     track_pad = ui("TrackPad", FULL, size=(0, 0))
+    # The pause panel goes over the popups (a pause opened over one goes back to it), the popups
+    # over the end panels (no video for the success panel's offer).
+    *ends, pause = end_panels()
     return canvas("Canvas", [
         track_pad, hud(), controls, joystick_hint, task_panel(), drag_hint(), checkpoint_button(),
-        dialogue_box(), instruction(), onboarding_panel(), *end_panels(), *reward_popups(),
-        *popups(), letterbox, cutscene_skip, banner, start_view, fade, burst_point(),
-        coins(rolling=True),
+        dialogue_box(), instruction(), onboarding_panel(), *ends, *reward_popups(), *popups(),
+        pause, letterbox, cutscene_skip, banner, start_view, fade, burst_point(),
+        coins(pos=(20, -215), size=(290, 90), rolling=True),
     ])
 
 

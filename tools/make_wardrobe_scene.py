@@ -219,6 +219,13 @@ def button(name, anchor, pivot, pos, size, colour, caption, calls, caption_size=
               [label] + (children or []))
 
 
+def mark(o, **fields):
+    """Marks a button for keyboard and gamepad focus: `isDefault` (focus starts on it) or
+    `videoOffer` (it starts a rewarded video: focus never starts on it)."""
+    next(c for c in o["components"] if c["type"] == "Button")["fields"].update(fields)
+    return o
+
+
 GREEN = [0.18, 0.66, 0.34, 1]
 ORANGE = [0.93, 0.52, 0.13, 1]
 PINK = [0.86, 0.33, 0.56, 1]
@@ -289,8 +296,8 @@ actions = ui("Actions", [[0, 0], [1, 0]], [0.5, 0], [0, 0], [0, 120], children=[
                                                     "raycastTarget": False}}]),
                    text("Price", "", 36, (1, 0.93, 0.6, 1), [[0.5, 0], [0.5, 1]], (70, 0),
                         (140, 0))])], caption_at="UpperCenter"),
-    button("VideoButton", [[0.5, 0], [1, 1]], [1, 0.5], [0, 0], [-10, 0], ORANGE, "Watch video",
-           [call("Unlock_WatchVideo")], 42),
+    mark(button("VideoButton", [[0.5, 0], [1, 1]], [1, 0.5], [0, 0], [-10, 0], ORANGE,
+                "Watch video", [call("Unlock_WatchVideo")], 42), videoOffer=True),
 ])
 side = ui("Side", [[1, 0], [1, 0]], [1, 0], [-50, 40], [714, 700],
           children=[tabs, item_panel("dress"), item_panel("headphone"), item_panel("watch"),
@@ -298,16 +305,17 @@ side = ui("Side", [[1, 0], [1, 0]], [1, 0], [-50, 40], [714, 700],
 
 COIN_REWARD = 500
 top_bar = [
-    button("BackBtn", [[0, 1], [0, 1]], [0, 1], [50, -200], [230, 104], DARK, "Back",
+    button("BackBtn", [[0, 1], [0, 1]], [0, 1], [50, -215], [230, 104], DARK, "Back",
            [call("Back_To_Menu")], 48),
-    ui("Coins", [[1, 1], [1, 1]], [1, 1], [-50, -200], [330, 104],
+    ui("Coins", [[1, 1], [1, 1]], [1, 1], [-50, -215], [330, 104],
        [{"type": "Image", "fields": {"color": DARK}}],
        [ui("CoinIcon", [[0, 0.5], [0, 0.5]], [0, 0.5], [18, 0], [70, 70],
            [{"type": "Image", "fields": {"sprite": "Coin", "raycastTarget": False}}]),
         text("CoinText", "0", 52, anchor=FILL, pos=(40, 0), box=(-80, 0))]),
-    button("FreeCoinsButton", [[1, 1], [1, 1]], [1, 1], [-400, -200], [330, 104], ORANGE,
-           f"Video: +{COIN_REWARD} coins", [call("GetCoins", COIN_REWARD)], 36),
-    text("Title", "Wardrobe", 64, (0.42, 0.2, 0.36, 1), [[0, 1], [0, 1]], (510, -252), (400, 104),
+    mark(button("FreeCoinsButton", [[1, 1], [1, 1]], [1, 1], [-400, -215], [330, 104], ORANGE,
+                f"Video: +{COIN_REWARD} coins", [call("GetCoins", COIN_REWARD)], 36),
+         videoOffer=True),
+    text("Title", "Wardrobe", 64, (0.42, 0.2, 0.36, 1), [[0, 1], [0, 1]], (510, -267), (400, 104),
          "MiddleLeft"),
 ]
 
@@ -326,8 +334,8 @@ def popup(name, heading, message, children, colour=(0.42, 0.2, 0.36, 1), message
 
 
 def ok(target):
-    return button("OkButton", [[0.5, 0], [0.5, 0]], [0.5, 0], [0, 50], [300, 110], GREEN, "OK",
-                  [call("HideGameObjedct", target)], 52)
+    return mark(button("OkButton", [[0.5, 0], [0.5, 0]], [0.5, 0], [0, 50], [300, 110], GREEN,
+                       "OK", [call("HideGameObjedct", target)], 52), isDefault=True)
 
 
 POPUPS = "/Popups"
@@ -342,8 +350,9 @@ popups = {
                [{"type": "Image", "fields": {"color": [1, 0.9, 0.75, 1]}}], [
                    text("OfferText", f"Watch a video for {COIN_REWARD} coins", 38,
                         (0.35, 0.2, 0.1, 1), [[0, 0], [0.62, 1]], (0, 0), (-20, 0)),
-                   button("WatchVideoButton", [[1, 0.5], [1, 0.5]], [1, 0.5], [-16, 0],
-                          [260, 110], ORANGE, "Watch video", [call("GetCoins", COIN_REWARD)], 38)]),
+                   mark(button("WatchVideoButton", [[1, 0.5], [1, 0.5]], [1, 0.5], [-16, 0],
+                               [260, 110], ORANGE, "Watch video",
+                               [call("GetCoins", COIN_REWARD)], 38), videoOffer=True)]),
             ok(f"{POPUPS}/NotEnoughCoins")]),
         popup("VideoNotAvailable", "Video Not Available", "Please try again later.",
               [ok(f"{POPUPS}/VideoNotAvailable")]),
@@ -355,8 +364,9 @@ canvas = {
     "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
     # Play takes the place of the unlock buttons under the item panel, when the item is unlocked.
     "children": top_bar + [side,
-                           button("PlayBtn", [[1, 0], [1, 0]], [1, 0], [-50, 40], [714, 120],
-                                  GREEN, "Play", [call("PlayLevel")], 60),
+                           mark(button("PlayBtn", [[1, 0], [1, 0]], [1, 0], [-50, 40],
+                                       [714, 120], GREEN, "Play", [call("PlayLevel")], 60),
+                                isDefault=True),
                            ui("CoinBurst", CENTRE, [0.5, 0.5], [-200, 0], [10, 10])],
 }
 

@@ -5,8 +5,12 @@
 #include "game/flow/game_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/character_controller.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/render/shape_renderer.hpp"
 
 namespace game {
 
@@ -17,6 +21,21 @@ namespace {
 // was tuned at its frame rate.
 constexpr float kPadFactor = 0.02f;
 constexpr float kWallSkin = 0.1f;
+
+// Whether the target walks under the player's control: a character whose collider the game has
+// switched off (a task has taken walking control away) is not turned by a stick still held.
+bool Walking(const engine::SceneObject& target) {
+    const auto* capsule = target.GetComponent<engine::CharacterController>();
+    return !capsule || capsule->Enabled();
+}
+
+// The closest point to `p` on the segment from `a` to `b`.
+glm::vec3 ClosestOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
 }  // namespace
 
 float RPGCamera::ClampAngle(float angle, float min, float max) {
@@ -49,7 +68,12 @@ void RPGCamera::OnCreate() {
     }
 }
 
+void RPGCamera::OnDisable() {
+    SetFade(nullptr, 1.0f);
+}
+
 void RPGCamera::OnDestroy() {
+    SetFade(nullptr, 1.0f);
     if (RPG == this) RPG = nullptr;
 }
 
@@ -159,13 +183,19 @@ void RPGCamera::LateUpdate() {
     if (!isTransitioning) {
         const glm::quat rotation = engine::EulerToQuat({y, x, 0.0f});
         camera.SetRotation(rotation);
-        if (input.GetAxis("Horizontal") != 0.0f || input.GetAxis("Vertical") != 0.0f)
+        if ((input.GetAxis("Horizontal") != 0.0f || input.GetAxis("Vertical") != 0.0f) &&
+            Walking(*t))
             t->GetTransform().SetRotation(engine::EulerToQuat({0.0f, x, 0.0f}));
         camera.SetPosition(t->GetTransform().Position() -
                            rotation * glm::vec3(targetSide, 0.0f, 1.0f) * distance +
                            glm::vec3(0.0f, targetHeight, 0.0f));
     }
     WallCheck();
+    if (const engine::Camera* view = GetComponent<engine::Camera>()) {
+        ClearNearPlane(*view);
+        const_cast<engine::Camera*>(view)->SetFollowing(*t);
+        FadeTarget(*view);
+    }
 }
 
 void RPGCamera::WallCheck() {
@@ -180,6 +210,65 @@ void RPGCamera::WallCheck() {
         return;
     if (hit.object && hit.object->CompareTag("Wall"))
         camera.SetPosition(hit.point + hit.normal * kWallSkin);
+}
+
+void RPGCamera::ClearNearPlane(const engine::Camera& view) {
+    const engine::SceneObject* t = target.Get();
+    engine::Transform& camera = GetTransform();
+    const engine::Screen* screen = GetWorld().Find<engine::Screen>();
+    glm::vec3 corners[4];
+    view.NearPlaneCorners(screen ? screen->Size() : engine::Screen::kDefaultSize, corners);
+    float reach = 0.0f;
+    for (const glm::vec3& c : corners)
+        reach = std::max(reach, glm::distance(c, camera.Position()));
+    if (!(reach > 0.0f)) return;
+    const glm::vec3 from =
+        t->GetTransform().Position() + glm::vec3(-targetSide, targetHeight, 0.0f);
+    const glm::vec3 way = camera.Position() - from;
+    const float length = glm::length(way);
+    if (!(length > 1e-4f)) return;
+    engine::RaycastHit hit;
+    if (!GetWorld().Get<engine::Physics>().SphereCast(from, reach, way, length, hit,
+                                                      engine::kDefaultRaycastLayers, false, t))
+        return;
+    if (hit.object && hit.object->CompareTag("Wall"))
+        camera.SetPosition(from + way / length * hit.distance);
+}
+
+void RPGCamera::FadeTarget(const engine::Camera& view) {
+    engine::SceneObject* t = target.Get();
+    float opacity = 1.0f;
+    if (const auto* capsule = t->GetComponent<engine::CharacterController>()) {
+        const engine::Transform& body = t->GetTransform();
+        const glm::vec3 middle = body.Position() + body.Rotation() * capsule->center;
+        const float half = std::max(0.0f, capsule->height * 0.5f - capsule->radius);
+        const glm::vec3 eye = GetTransform().Position();
+        const glm::vec3 axis =
+            ClosestOnSegment(eye, middle - glm::vec3(0, half, 0), middle + glm::vec3(0, half, 0));
+        const float surface = glm::distance(eye, axis) - capsule->radius;
+        // Closer than the capsule is wide the shapes fade; at the near plane they are gone.
+        const float size = 2.0f * capsule->radius;
+        const float gone = std::min(view.nearClipPlane, size * 0.5f);
+        opacity = std::clamp((surface - gone) / std::max(size - gone, 1e-3f), 0.0f, 1.0f);
+    }
+    SetFade(opacity < 1.0f ? t : nullptr, opacity);
+}
+
+void RPGCamera::SetFade(engine::SceneObject* object, float opacity) {
+    engine::SceneObject* previous = faded_.Get();
+    if (previous && previous != object) {
+        for (auto* r : previous->GetComponentsInChildren<engine::ShapeRenderer>(true))
+            r->opacity = 1.0f;
+    }
+    faded_ = object;
+    if (!object) {
+        fadedOpacity_ = 1.0f;
+        return;
+    }
+    if (previous == object && opacity == fadedOpacity_) return;
+    fadedOpacity_ = opacity;
+    for (auto* r : object->GetComponentsInChildren<engine::ShapeRenderer>(true))
+        r->opacity = opacity;
 }
 
 }  // namespace game

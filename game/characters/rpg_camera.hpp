@@ -4,7 +4,9 @@
 // times 0.02 per frame — per frame, not per second, so a faster frame rate turns faster), keeps
 // the pitch inside [yMinLimit, yMaxLimit], places itself `distance` behind and `targetHeight`
 // above its target (shifted sideways by targetSide × distance along its own right axis), turns
-// the target to its yaw while a movement axis ("Horizontal" or "Vertical") is non-zero, and pulls
+// the target to its yaw while a movement axis ("Horizontal" or "Vertical") is non-zero (and the
+// target walks: a character whose collider a task has switched off keeps the heading the task
+// gave it, though a key may still be held; a phone hides its stick then), and pulls
 // itself in front of walls tagged "Wall" between the look point and the camera (other objects in
 // the way leave it where it is).
 //
@@ -12,6 +14,19 @@
 // "Wall" never pulls the camera in, and a trigger (a task point, a door volume) standing between
 // the look point and a wall does not hide the wall behind it. A cast that met triggers would stop
 // at the nearest one and pull in only when that one were tagged "Wall".
+//
+// Two more steps keep the player in view when the camera object carries an engine Camera. The
+// near plane is kept out of walls: after the line cast, a sphere as large as the near plane's
+// reach is swept from the look point to the camera (the target and what it carries left out),
+// and when the nearest thing it meets is tagged "Wall" the camera stops where the sphere did, so
+// a wall the line only grazes no longer shows its inside. (A sphere smaller than the 0.1 skin
+// never moves a camera the line cast has already put in front of a wall.) And the camera never
+// shows the inside of the target: when it comes closer to the target's character capsule than
+// the capsule is wide, the target's shapes fade (ShapeRenderer::opacity), and they are gone by
+// the time the near plane reaches it; they come back when the camera moves off, the target
+// changes or the orbit camera is disabled. Every frame it places the camera it tells the engine
+// Camera that it follows its target (Camera::SetFollowing), which is how the engine can tell a
+// follow frame from a scripted shot.
 //
 // StartRotating is the hand-over after a scripted shot: the camera glides over
 // `transitionDuration` seconds (ease-in-out sine) to a marker behind the target's heading (made
@@ -36,6 +51,10 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/core/static_instance.hpp"
 #include "platform/tween/tweens.hpp"
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
@@ -79,7 +98,11 @@ class RPGCamera : public engine::Component {
     // Brings an angle from (-720, 720) into (-360, 360] and clamps it to [min, max].
     static float ClampAngle(float angle, float min, float max);
 
+    // The opacity the target's shapes have now (1 unless the camera is close to it).
+    float TargetOpacity() const { return fadedOpacity_; }
+
     void OnCreate() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void LateUpdate() override;
 
@@ -95,6 +118,9 @@ class RPGCamera : public engine::Component {
     float TargetYaw() const;
     void StopGlide();
     void WallCheck();
+    void ClearNearPlane(const engine::Camera& view);
+    void FadeTarget(const engine::Camera& view);
+    void SetFade(engine::SceneObject* object, float opacity);
 
     float y = 0.0f;
     engine::Ref<GameManager> GM;
@@ -103,6 +129,8 @@ class RPGCamera : public engine::Component {
     engine::Tween glideMove_;
     engine::Tween glideRotate_;
     bool warnedNoTarget_ = false;
+    engine::Ref<engine::SceneObject> faded_;  // whose shapes are faded now, if any
+    float fadedOpacity_ = 1.0f;
 };
 
 }  // namespace game

@@ -8,6 +8,16 @@
 // `none` holds still. Modes and levels outside the tables, and a missing game manager, leave the
 // camera still.
 //
+// Where the shot starts: an entry's `View` (a camera pose of the level, optional) puts the camera
+// at its position and rotation when the shot begins (the success camera is enabled); without one
+// the shot starts where the orbit camera left the camera. A View in open space with a clear line
+// to the player is what `--check-content` asks for (success_camera_check.cpp).
+//
+// The shot never takes the camera into anything solid: a frame's move that would bring the near
+// plane (with a small margin) into a collider is not made, so a camera backing away from the
+// player stops short of a wall or a lintel and holds there, and a turn that would swing it into
+// a cupboard waits. Triggers are invisible and never stop it.
+//
 // Lifecycle: a component on the main camera, normally disabled until a level is won.
 #include <vector>
 
@@ -29,7 +39,8 @@ class SuccessCamera : public engine::Component {
     struct Targets {
         directions dir = directions::none;
         engine::Ref<engine::SceneObject> Target;
-        BOOST_DESCRIBE_CLASS(Targets, (), (dir, Target), (), ())
+        engine::Ref<engine::SceneObject> View;  // where the shot starts; none: where it is
+        BOOST_DESCRIBE_CLASS(Targets, (), (dir, Target, View), (), ())
     };
     // The shots of one mode, by level index.
     struct GameMode {
@@ -39,12 +50,20 @@ class SuccessCamera : public engine::Component {
 
     std::vector<GameMode> Modes;  // by mode index
 
+    // The running level's entry, or null outside the tables.
+    const Targets* Shot();
+
     void OnStart() override;
+    void OnEnable() override;
     void Update() override;
 
     BOOST_DESCRIBE_CLASS(SuccessCamera, (), (Modes), (), ())
 
   private:
+    // Whether the camera can go from where it is to `to` without its near plane meeting a
+    // collider on the way or there.
+    bool WayIsClear(const glm::vec3& to);
+
     engine::Ref<GameManager> GM;
 };
 

@@ -832,6 +832,99 @@ bool Physics::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& h
     return Raycast(from, d / len, len, hit, layerMask, hitTriggers, ignore);
 }
 
+namespace {
+
+struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    RayFilter filter;
+    Collider* collider = nullptr;
+    NearestSweep(const btVector3& from, const btVector3& to, RayFilter f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerCollider)
+            return filter.Accepts(*static_cast<const Collider*>(o->getUserPointer()));
+        return o->getUserIndex() == kOwnerBody;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOfShape(r.m_hitCollisionObject, nullptr, child);
+        if (!c || !filter.Accepts(*c)) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+struct AnyOverlap : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    RayFilter filter;
+    Collider* collider = nullptr;
+    AnyOverlap(const btCollisionObject* s, RayFilter f) : self(s), filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (collider) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self) return false;
+        if (o->getUserIndex() == kOwnerCollider)
+            return filter.Accepts(*static_cast<const Collider*>(o->getUserPointer()));
+        return o->getUserIndex() == kOwnerBody;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (collider || cp.getDistance() > 0.0f) return 0;
+        const bool selfFirst = w0->getCollisionObject() == self;
+        const btCollisionObjectWrapper* other = selfFirst ? w1 : w0;
+        Collider* c = ColliderOfShape(other->getCollisionObject(), other->getCollisionShape(),
+                                      selfFirst ? index1 : index0);
+        if (c && filter.Accepts(*c)) collider = c;
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         float maxDistance, RaycastHit& hit, int layerMask, bool hitTriggers,
+                         const SceneObject* ignore) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    Prepare();
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    btSphereShape sphere(radius);
+    NearestSweep sweep(from, to, RayFilter{layerMask, hitTriggers, ignore});
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                 btTransform(btQuaternion::getIdentity(), to), sweep);
+    if (!sweep.hasHit() || !sweep.collider) return false;
+    hit.point = ToGlm(sweep.m_hitPointWorld);
+    glm::vec3 n = ToGlm(sweep.m_hitNormalWorld);
+    const float nl = glm::length(n);
+    n = nl > 1e-9f ? n / nl : -dir;
+    if (glm::dot(n, dir) > 0.0f) n = -n;
+    hit.normal = n;
+    hit.distance = sweep.m_closestHitFraction * dist;
+    hit.collider = sweep.collider;
+    hit.object = &sweep.collider->Object();
+    hit.rigidBody = sweep.collider->state_->body;
+    return true;
+}
+
+bool Physics::CheckSphere(const glm::vec3& centre, float radius, int layerMask, bool hitTriggers,
+                          const SceneObject* ignore, Collider** found) {
+    Prepare();
+    // Bullet's contact test needs a shape with some size; a millimetre stands for a point.
+    btSphereShape sphere(std::max(radius, 0.001f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    AnyOverlap overlap(&probe, RayFilter{layerMask, hitTriggers, ignore});
+    impl_->world.contactTest(&probe, overlap);
+    if (found) *found = overlap.collider;
+    return overlap.collider != nullptr;
+}
+
 SceneObject* Physics::PickObject(const Ray& ray, RaycastHit* hit) {
     RaycastHit found;
     if (!Raycast(ray.origin, ray.direction, kMaxRayLength, found)) return nullptr;

@@ -92,6 +92,19 @@ class Physics : public Service, public TransformObserver {
     bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
                   int layerMask = kDefaultRaycastLayers, bool hitTriggers = false,
                   const SceneObject* ignore = nullptr);
+    // The nearest collider that a sphere of `radius` meets when its centre moves from `origin`
+    // along `direction` for up to `maxDistance`; `hit.distance` is how far the centre got, and
+    // `hit.point` and `hit.normal` are where and how the sphere touched. Colliders the sphere
+    // overlaps where it starts are not hit. Filters as Raycast.
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    float maxDistance, RaycastHit& hit, int layerMask = kDefaultRaycastLayers,
+                    bool hitTriggers = false, const SceneObject* ignore = nullptr);
+    // Whether a sphere of `radius` around `centre` overlaps a collider (filters as Raycast); the
+    // first one found goes to `found` when given. A radius of 0 asks whether the point lies
+    // inside one.
+    bool CheckSphere(const glm::vec3& centre, float radius, int layerMask = kDefaultRaycastLayers,
+                     bool hitTriggers = false, const SceneObject* ignore = nullptr,
+                     Collider** found = nullptr);
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
                  int layerMask = kDefaultRaycastLayers, bool hitTriggers = false) {
         return Raycast(ray.origin, ray.direction, maxDistance, hit, layerMask, hitTriggers);

@@ -38,6 +38,28 @@ void Camera::OnDisable() {
     if (Cameras* c = GetWorld().Find<Cameras>()) c->Remove(*this);
 }
 
+void Camera::SetFollowing(const SceneObject& target) {
+    following_ = const_cast<SceneObject*>(&target);
+    followingFrame_ = GetTime().frameCount;
+}
+
+SceneObject* Camera::Following() const {
+    return followingFrame_ == GetTime().frameCount ? following_.Get() : nullptr;
+}
+
+void Camera::NearPlaneCorners(glm::vec2 viewport, glm::vec3 (&corners)[4]) const {
+    const Transform& t = GetTransform();
+    const float halfH = nearClipPlane * TanHalfFov();
+    const float halfW = halfH * AspectOf(viewport);
+    const glm::vec3 centre = t.Position() + t.Forward() * nearClipPlane;
+    const glm::vec3 right = t.Rotation() * glm::vec3(1, 0, 0);
+    const glm::vec3 up = t.Rotation() * glm::vec3(0, 1, 0);
+    corners[0] = centre - right * halfW - up * halfH;
+    corners[1] = centre + right * halfW - up * halfH;
+    corners[2] = centre + right * halfW + up * halfH;
+    corners[3] = centre - right * halfW + up * halfH;
+}
+
 glm::vec2 Camera::ScreenSize() const {
     const Screen* s = GetWorld().Find<Screen>();
     return s ? s->Size() : Screen::kDefaultSize;

@@ -15,6 +15,12 @@
 // origin at the bottom-left corner (the Input's screen space); their z is the depth in world
 // units along the camera's forward axis, as in WorldToScreenPoint / ScreenToWorldPoint.
 //
+// Following. A behaviour that keeps the camera behind an object (the orbit camera of walking
+// play) says so every frame it places the camera, with SetFollowing(target); Following() names
+// that object during the same frame and reads empty in any frame without the call (a scripted
+// shot, a cutscene, a camera nobody moves). So whoever looks at the camera (the autoplay bot's
+// camera measurement) can tell a follow frame from a scripted one through the engine alone.
+//
 // Lifecycle: a component; it lists itself with the World's Cameras service while it is enabled
 // and active. The overloads without a viewport use the Screen service's size.
 #include <cstddef>
@@ -28,6 +34,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/core/service.hpp"
 #include "platform/render/ray.hpp"
 
@@ -62,6 +69,14 @@ class Camera : public Component {
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 viewport) const;
     Ray ScreenPointToRay(glm::vec2 screen) const;
 
+    // The camera is placed behind `target` in this frame (see "Following" above).
+    void SetFollowing(const SceneObject& target);
+    // The object the camera follows in the current frame, or null.
+    SceneObject* Following() const;
+    // The four corners of the near plane in world space, for a viewport of `viewport` pixels:
+    // bottom-left, bottom-right, top-right, top-left.
+    void NearPlaneCorners(glm::vec2 viewport, glm::vec3 (&corners)[4]) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -84,6 +99,8 @@ class Camera : public Component {
     float TanHalfFov() const;
 
     ListPlace listed_;
+    Ref<SceneObject> following_;
+    int followingFrame_ = -1;
 };
 
 // The cameras of a World that are enabled on active objects. Cameras add and remove themselves,

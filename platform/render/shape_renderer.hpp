@@ -75,6 +75,10 @@ class ShapeRenderer : public Component {
     glm::vec3 size{1.0f};
     glm::vec3 center{0.0f};
     std::vector<MaterialSlot> materials{MaterialSlot{}};
+    // Set by code, not authored: multiplies the alpha of every slot this renderer draws, without
+    // touching the (shared) materials; 0 draws nothing. The orbit camera fades the character it
+    // comes too close to this way.
+    float opacity = 1.0f;
 
     // How many parts a shape has (see above).
     static int PartCount(Shape shape);

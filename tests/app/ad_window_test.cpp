@@ -9,17 +9,29 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/desktop.hpp"
 #include "app/game_app.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/economy/score_manager.hpp"
+#include "game/flow/game_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/pointer_picking.hpp"
 #include "platform/sdk/ad_display.hpp"
 #include "platform/sdk/ad_network.hpp"
+#include "platform/ui/canvases.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
 #include "support/content_window.hpp"
 
 namespace {
@@ -116,6 +128,142 @@ TEST(AdWindow, TheSandboxShowsItsBannersInterstitialAndRewardedVideo) {
              {"ads-small-banner.png", "ads-large-banner.png", "ads-interstitial.png",
               "ads-interstitial-closable.png", "ads-rewarded.png"})
             std::filesystem::remove(dir / name);
+}
+
+// The tappable controls shown now (buttons, toggles, sliders the pointer reaches at their centre,
+// not covered there by something in front) that lie, even in part, under a banner on the screen,
+// with the rectangles.
+std::vector<std::string> ControlsUnderAds(engine::World& world) {
+    std::vector<std::string> out;
+    const auto* display = world.Find<engine::AdDisplay>();
+    if (!display || display->banners.empty()) return out;
+    auto& canvases = world.Get<engine::Canvases>();
+    std::set<const engine::Selectable*> seen;
+    for (const engine::UiDrawItem& item : canvases.DrawList()) {
+        if (!item.graphic || item.alpha < 0.01f || !item.interactable) continue;
+        const engine::SceneObject& o = item.graphic->Object();
+        const auto* control = o.GetComponent<engine::Selectable>();
+        if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable() ||
+            !seen.insert(control).second)
+            continue;
+        auto* rect = o.GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const glm::vec2& c : rect->ScreenCorners()) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        const auto hit = canvases.Raycast((lo + hi) * 0.5f);
+        if (!hit || !hit->object || !(hit->object == &o || hit->object->IsChildOf(o))) continue;
+        for (const engine::BannerView& b : display->banners) {
+            const glm::vec2 blo = b.position, bhi = b.position + b.size;
+            if (lo.x < bhi.x && hi.x > blo.x && lo.y < bhi.y && hi.y > blo.y)
+                out.push_back(fmt::format(
+                    "{} ({:.0f}, {:.0f})-({:.0f}, {:.0f}) under the {} at "
+                    "({:.0f}, {:.0f})-({:.0f}, {:.0f})",
+                    o.Path(), lo.x, lo.y, hi.x, hi.y, b.label, blo.x, blo.y, bhi.x, bhi.y));
+        }
+    }
+    return out;
+}
+
+// Every screen and panel that comes with the large banner (the medium rectangle in the middle of
+// the screen), opened as a player opens them: no button, toggle or slider a player could tap lies
+// under it (or under the small banner) at any frame on the way.
+TEST(AdWindow, NoControlOfAPanelShownWithAnAdLiesUnderIt) {
+    testing_support::ContentWindow window;
+    ASSERT_TRUE(window.scenesRegistered);
+    if (!window.desktop) GTEST_SKIP() << "no display and no offscreen driver: " << window.error;
+    engine::World& world = window.world;
+    engine::AdNetworkSettings ads;
+    ads.autoClose = true;  // the interstitials close themselves, so the walk goes on
+    world.Get<engine::AdNetwork>().Configure(ads);
+    std::ostringstream out;
+    ASSERT_TRUE(app::OpenFirstScene(world, window.content, "SplashScene", out)) << out.str();
+
+    auto& display = world.Get<engine::AdDisplay>();
+    std::set<std::string> withRectangle;  // the moments the medium rectangle was up
+    auto step = [&](double seconds, const char* moment) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            window.desktop->PumpEvents();
+            world.Scenes().WaitForAsyncLoad();
+            world.Step(1.0f / 60);
+            for (const std::string& under : ControlsUnderAds(world))
+                ADD_FAILURE() << moment << ": " << under;
+            for (const engine::BannerView& b : display.banners)
+                if (b.label.find("medium rectangle") != std::string::npos)
+                    withRectangle.insert(moment);
+        }
+    };
+    auto until = [&](const std::function<bool()>& done, double seconds, const char* moment) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            step(1.0 / 60, moment);
+        return done();
+    };
+    auto shown = [&](const char* path) {
+        const engine::SceneObject* o = world.FindByPath(path);
+        return o && o->ActiveInHierarchy();
+    };
+    auto tap = [&](const char* path, const char* moment) {
+        ASSERT_TRUE(
+            until([&] { return engine::ui::CanClickByPath(world, path).clicked; }, 20, moment))
+            << path << ": " << engine::ui::CanClickByPath(world, path).reason;
+        step(0.5, moment);  // a player's moment before the tap
+        ASSERT_TRUE(engine::ui::ClickByPath(world, path).clicked) << path;
+    };
+    auto scene = [&](const char* name) { return world.Scenes().ActiveSceneName() == name; };
+
+    ASSERT_TRUE(until([&] { return scene("MainMenu"); }, 15, "the splash"));
+    step(1.0, "the main menu");
+    if (shown("/Canvas/DailyReward/Calendar")) {  // a first run is paid its first day
+        tap("/Canvas/DailyReward/Calendar/Days/Day1", "the daily reward");
+        tap("/Canvas/DailyReward/Collected/OkButton", "the daily reward");
+    }
+    tap("/Canvas/MainMenuPanel/ExitButton", "the main menu");
+    step(1.5, "the exit question");
+    tap("/Canvas/ExitPanel/NoButton", "the exit question");
+    tap("/Canvas/MainMenuPanel/SettingsButton", "the main menu");
+    step(4.0, "the main menu's loading panel");
+    tap("/Canvas/SettingPanel/CloseButton", "the main menu's settings");
+    tap("/Canvas/MainMenuPanel/PlayButton", "the main menu");
+    ASSERT_TRUE(until([&] { return scene("InApp"); }, 10, "the main menu's loading panel"));
+    tap("/Canvas/PlayBtn", "the wardrobe");
+    ASSERT_TRUE(until([&] { return scene("LevelSelector"); }, 10, "the wardrobe's loading panel"));
+    tap("/Canvas/ModesPanel/Mode0", "the selector");
+    step(3.5, "the selector's loading panel");
+    tap("/Canvas/LevelsPanel/Scroll/Viewport/Grid/Level1", "the selector");
+    ASSERT_TRUE(until([&] { return scene("MainScene"); }, 15, "the loading scene"));
+
+    tap("/Canvas/Instruction/Ok", "the level's instruction");
+    tap("/Canvas/Hud/PauseButton", "the level");
+    ASSERT_TRUE(until([&] { return shown("/Canvas/Pause"); }, 5, "the pause's loading panel"));
+    step(1.0, "the pause panel");
+    tap("/Canvas/Pause/Settings", "the pause panel");
+    step(1.0, "the level's settings");
+    tap("/SettingsCanvas/Panel/CloseButton", "the level's settings");
+    step(0.5, "the pause panel");
+    tap("/Canvas/Pause/Resume", "the pause panel");
+    step(0.5, "the level");
+    game::GameManager::Instance->LevelComplete();
+    ASSERT_TRUE(until([&] { return shown("/Canvas/Win"); }, 10, "the success camera"));
+    step(1.5, "the success panel's offer");
+    tap("/Canvas/Win/WellDone/Offer/NoThanksButton", "the success panel's offer");
+    step(1.5, "the success panel");
+
+    // The same level again, lost this time.
+    world.Scenes().LoadScene("MainScene");
+    tap("/Canvas/Instruction/Ok", "the level's instruction");
+    step(0.5, "the level");
+    game::GameManager::Instance->failLevel();
+    ASSERT_TRUE(until([&] { return shown("/Canvas/Loose"); }, 10, "the level's end"));
+    step(1.5, "the failure panel");
+
+    for (const char* moment :
+         {"the exit question", "the main menu's loading panel", "the wardrobe's loading panel",
+          "the selector's loading panel", "the loading scene", "the pause panel",
+          "the level's settings", "the success panel's offer", "the success panel",
+          "the failure panel"})
+        EXPECT_TRUE(withRectangle.count(moment)) << moment << " showed no medium rectangle";
 }
 
 }  // namespace

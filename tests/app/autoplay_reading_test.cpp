@@ -2,7 +2,9 @@
 // (nothing off the screen, faded out or clipped away), a win from the success panel as it is
 // shown (its title and its buttons, also under an offer popup), never from a word in some text,
 // the mode and level on the HUD, and the exit code of a run.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,13 @@ LevelResult Result(int mode, int level, Outcome outcome) {
     return r;
 }
 
+// The result with its camera's follow frames and blocked frames, and the run's limit.
+LevelResult Camera(LevelResult r, uint64_t frames, uint64_t blocked, std::optional<double> limit) {
+    r.camera = {frames, blocked};
+    r.cameraLimit = limit;
+    return r;
+}
+
 TEST(AutoplayReport, ARunExitsZeroOnlyWhenEveryLevelItSetOutToPlayWasCompleted) {
     const std::vector<LevelId> two = {{1, 1}, {1, 2}};
     struct Case {
@@ -274,6 +283,15 @@ TEST(AutoplayReport, ARunExitsZeroOnlyWhenEveryLevelItSetOutToPlayWasCompleted) 
          {Result(3, 1, Outcome::Completed)},
          1,
          "0 of 2 levels completed, 0 stuck, 0 failed, 2 not played ("},
+        {"completed, one with its camera blocked above the limit",
+         {Result(1, 1, Outcome::Completed), Camera(Result(1, 2, Outcome::Completed), 1000, 21, 2)},
+         1,
+         "2 of 2 levels completed, 0 stuck, 0 failed, 1 above the camera limit ("},
+        {"at the limit, or above it without a limit set",
+         {Camera(Result(1, 1, Outcome::Completed), 1000, 20, 2),
+          Camera(Result(1, 2, Outcome::Completed), 1000, 500, std::nullopt)},
+         0,
+         "2 of 2 levels completed, 0 stuck, 0 failed ("},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::autoplay::ExitCode(c.results, two), c.code) << c.name;
@@ -304,6 +322,15 @@ TEST(AutoplayReport, TheLevelLineNamesWhatTheBotRead) {
     EXPECT_EQ(app::autoplay::LevelLine(r),
               "autoplay: mode 1 level 2: stuck after 41.3 s of game time (612 ms); the HUD "
               "showed no mode and level\n");
+
+    r = Camera(r, 2046, 25, 2);
+    EXPECT_EQ(app::autoplay::LevelLine(r),
+              "autoplay: mode 1 level 2: stuck after 41.3 s of game time (612 ms); the HUD "
+              "showed no mode and level; the camera was blocked in 1.2% of 2046 follow frames\n");
+    r = Camera(r, 2046, 250, 2);
+    EXPECT_NE(app::autoplay::LevelLine(r).find(
+                  "; the camera was blocked in 12.2% of 2046 follow frames (above the 2% limit)\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ TEST(Autoplay, CompletesAButtonLevelAWalkingLevelAndAHoldLevel) {
                                           "autoplay: 1 of 1 level completed, 0 stuck, 0 failed T",
                                       }))
             << p.out;
-        // What it read: the HUD's tag of the level, then the success panel.
+        // What it read: the HUD's tag of the level, then the success panel, and how often the
+        // orbit camera lost the player.
         EXPECT_TRUE(Has(p.out, std::string("; the HUD showed \"Mode 1 · Level ") + level[2] +
-                                   "\", then \"Level Complete\" on /UI/Win\n"))
+                                   "\", then \"Level Complete\" on /UI/Win; the camera was "
+                                   "blocked in "))
             << p.out;
     }
 }

@@ -64,6 +64,8 @@ TEST(CommandLine, WrongValuesGetAShortUsageErrorThatSaysWhatTheOptionTakes) {
         {{"--windowed", "800x"}, "--windowed takes a size like 1280x720"},
         {{"--at", "soon"}, "--at takes a number of seconds, not 'soon'"},
         {{"--data-dir", ""}, "--data-dir needs a folder: without one no progress would be saved"},
+        {{"--autoplay-camera-limit", "150"},
+         "--autoplay-camera-limit takes a percentage from 0 to 100, not '150'"},
         {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64-1, not '-1'"},
         {{"--seed", "18446744073709551616"},
          "--seed takes a whole number from 0 to 2^64-1, not '18446744073709551616'"},

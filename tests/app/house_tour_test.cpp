@@ -26,7 +26,9 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/nav/navigation.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/pointer_picking.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "support/content_window.hpp"
@@ -163,6 +165,37 @@ TEST_F(HouseTour, TheGuideListsEveryPlaceOfTheScene) {
     ASSERT_FALSE(places.empty());
     for (const engine::SceneObject* p : places)
         EXPECT_TRUE(listed.count(p->Path())) << p->Path() << " is missing from docs/content_art.md";
+}
+
+// The orbit camera pulls itself in front of what is tagged "Wall" only: everything solid in the
+// house and the neighbourhood that stands still is (walls, door leaves, cupboards, shelves,
+// wardrobes, the shop's shelves), and so is the car, through a shell of its own since its tag is
+// the driving controls'.
+TEST_F(HouseTour, EverythingSolidTheCameraCouldPassBehindIsTaggedWall) {
+    int solids = 0;
+    for (const char* root : {"/House", "/Ground", "/Garden", "/Street", "/Shop", "/Neighbours"}) {
+        engine::SceneObject* top = world.FindByPath(root);
+        ASSERT_NE(top, nullptr) << root;
+        for (auto* c : top->GetComponentsInChildren<engine::Collider>(true)) {
+            // Things that move on their own (the basketball) keep the tags their games read.
+            if (c->isTrigger || c->Object().GetComponentInParent<engine::RigidBody>()) continue;
+            ++solids;
+            EXPECT_TRUE(c->Object().CompareTag("Wall")) << c->Object().Path() << " is not a wall";
+        }
+    }
+    EXPECT_GT(solids, 100);
+    for (const char* door : {"/House/Doors/FrontDoor/Panel", "/House/Doors/BackDoor/Panel"}) {
+        engine::SceneObject* panel = world.FindByPath(door);
+        ASSERT_NE(panel, nullptr) << door;
+        EXPECT_TRUE(panel->GetComponent<engine::BoxCollider>() && panel->CompareTag("Wall"))
+            << door << ": a door is solid to the camera";
+    }
+    engine::SceneObject* car = world.FindByPath("/Family/Car");
+    ASSERT_NE(car, nullptr);
+    bool shell = false;
+    for (auto* c : car->GetComponentsInChildren<engine::Collider>(true))
+        shell = shell || (!c->isTrigger && c->Object().CompareTag("Wall"));
+    EXPECT_TRUE(shell) << "the car has no collider tagged \"Wall\"";
 }
 
 // The task-point marker is a template that shows: a clone is active, tagged "Marker" (what the

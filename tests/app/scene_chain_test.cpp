@@ -84,14 +84,26 @@ TEST_F(Chain, APlayerGoesFromTheSplashSceneToALevelAndBackHome) {
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "Loading");
     ASSERT_TRUE(Reach("MainScene", 10.0));
 
-    // The level: its instruction, then its task button tap by tap to the success panel.
+    // The level: its instruction, then its task button tap by tap to the success panel, with
+    // the walk to the table in between (the player is put on the table's task point).
     Tap("/Canvas/Instruction/Ok", 20.0);
     auto shown = [&](const char* path) { return world.FindByPath(path)->ActiveInHierarchy(); };
+    const char* table = "/Levels/Breakfast/TablePoint";
     int taps = 0;
     while (!shown("/Canvas/Win") && taps < 20) {
-        ASSERT_TRUE(
-            StepUntil([&] { return shown("/Canvas/TaskPanel") || shown("/Canvas/Win"); }, 15.0));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return shown("/Canvas/TaskPanel") || shown("/Canvas/Win") ||
+                       (world.FindByPath(table) && shown(table));
+            },
+            15.0));
         if (shown("/Canvas/Win")) break;
+        if (engine::SceneObject* point = world.FindByPath(table); point && shown(table)) {
+            world.FindByPath("/Family/Mother")
+                ->GetTransform()
+                .SetPosition(point->GetTransform().Position());
+            ASSERT_TRUE(StepUntil([&] { return shown("/Canvas/TaskPanel"); }, 15.0));
+        }
         Tap("/Canvas/TaskPanel/TaskPerfrome");
         ++taps;
         if (taps == 1) {

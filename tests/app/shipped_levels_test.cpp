@@ -29,12 +29,12 @@ std::string ReadFile(const std::string& path) {
 
 TEST(ShippedLevels, TheBotCompletesALevelOfEachMode) {
     // A button level in the kitchen, a walking level through three rooms and the garden's
-    // button level.
+    // button level; the orbit camera keeps the player in view in all of them.
     for (const char* level : {"1:1", "2:2", "3:1"}) {
         std::ostringstream out, err;
-        const int code = app::Main(
-            {"--content", kContent, "--autoplay", "--level", level, "--autoplay-limit", "120"}, out,
-            err);
+        const int code = app::Main({"--content", kContent, "--autoplay", "--level", level,
+                                    "--autoplay-limit", "120", "--autoplay-camera-limit", "2"},
+                                   out, err);
         EXPECT_EQ(code, 0) << level << "\n" << out.str() << err.str();
         EXPECT_NE(out.str().find("1 of 1 level completed, 0 stuck, 0 failed"), std::string::npos)
             << level << "\n"

@@ -20,8 +20,12 @@
 #include "platform/core/world.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/ui/click_by_path.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_mask.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "support/content_window.hpp"
 
@@ -172,6 +176,54 @@ TEST_F(ShippedPanels, TheItemPanelFillsItsSlotsShowsItsPopupsOverItAndLeavesForH
 }
 
 // What the player sees of both, in the window (pictures kept with HW_SCREENSHOT_DIR).
+// The walking HUD keeps to the screen's edges on landscape phones (16:9 to 21:9): none of its
+// pictures or texts
+// reaches into the middle two thirds of the screen, where the task rings and markers a player
+// walks to show (the minimap's plan is clipped to the minimap by its mask).
+TEST_F(ShippedPanels, TheWalkingHudKeepsOutOfTheMiddleOfTheScreen) {
+    Play();
+    // Everything the HUD can show at once while the player walks (or waits at a task).
+    for (const char* path :
+         {"/Canvas/Hud", "/Canvas/Coins", "/Canvas/Controls", "/Canvas/Controls/Joystick",
+          "/Canvas/Controls/Sprint", "/Canvas/JoystickHint", "/Canvas/TaskPanel",
+          "/Canvas/StartTask", "/Canvas/Notification"}) {
+        engine::SceneObject* o = world.FindByPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->SetActive(true);
+    }
+    int checked = 0;
+    for (const glm::vec2 size : {glm::vec2(1920, 1080), glm::vec2(1280, 720), glm::vec2(2340, 1080),
+                                 glm::vec2(2520, 1080)}) {
+        world.Get<engine::Screen>().SetSize(size);
+        world.Step(1.0f / 60);
+        const glm::vec2 lo = size / 6.0f, hi = size * (5.0f / 6.0f);
+        engine::SceneObject* canvas = world.FindByPath("/Canvas");
+        for (const char* root : {"Hud", "Coins", "Controls", "JoystickHint", "TaskPanel",
+                                 "StartTask", "Notification"}) {
+            for (auto* g : canvas->Find(root)->GetComponentsInChildren<engine::Graphic>()) {
+                // What the minimap's mask clips is drawn inside the minimap only.
+                bool masked = false;
+                for (auto* p = g->Object().Parent(); p && !masked; p = p->Parent())
+                    masked = p->GetComponent<engine::RectMask>() != nullptr;
+                if (masked || !g->IsActiveAndEnabled() || g->Alpha() <= 0.0f) continue;
+                auto* rect = g->GetComponent<engine::RectTransform>();
+                if (!rect) continue;
+                glm::vec2 a(1e9f), b(-1e9f);
+                for (const glm::vec2& c : rect->ScreenCorners()) {
+                    a = glm::min(a, c);
+                    b = glm::max(b, c);
+                }
+                ++checked;
+                const bool inside = a.x < hi.x && b.x > lo.x && a.y < hi.y && b.y > lo.y;
+                EXPECT_FALSE(inside) << g->Object().Path() << " reaches into the middle of a "
+                                     << size.x << " x " << size.y << " screen: (" << a.x << ", "
+                                     << a.y << ") to (" << b.x << ", " << b.y << ")";
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
+
 TEST(WindowPanels, TheDialogueBoxAndTheItemPanelDraw) {
     testing_support::ContentWindow window;
     ASSERT_TRUE(window.scenesRegistered);

@@ -5,6 +5,9 @@
 #include "character_fixture.hpp"
 #include "game/characters/rpg_camera.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/shape_renderer.hpp"
 
 namespace characters_test {
 namespace {
@@ -78,6 +81,15 @@ TEST_F(OrbitCameraTest, TheCameraSitsBehindTheTargetAndTurnsItOnlyWhileAMovement
     Pad(1, 0);
     Step(2);
     EXPECT_NEAR(Yaw(player), 90.0f, 1e-3f);
+
+    // A task has taken walking control away (her collider is off): a key still held as she
+    // walked into the task point leaves her facing the way the point turned her.
+    Pad(0, 0);
+    Cc(player).SetEnabled(false);
+    Axes(0, 1);
+    Step(2);
+    EXPECT_NEAR(Yaw(player), 90.0f, 1e-3f);
+    EXPECT_NEAR(camera.x, 100.0f, 1e-3f) << "the camera itself still orbits";
 }
 
 TEST_F(OrbitCameraTest, OnlyAWallTaggedWallPullsTheCameraIn) {
@@ -100,6 +112,65 @@ TEST_F(OrbitCameraTest, OnlyAWallTaggedWallPullsTheCameraIn) {
     Box("Volume", {0, 1, -1}, {10, 4, 0.2f}, "Wall", true);
     Step();
     EXPECT_NEAR(camera.GetTransform().Position().z, -1.8f, 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, ANearPlaneNeverReachesIntoAWallTheLineOnlyGrazes) {
+    Floor();
+    engine::SceneObject& player = Player();
+    player.GetComponent<game::PlayerMove>()->SetEnabled(false);
+    RPGCamera& camera = Camera(player);
+    // The look point is (0.15, 1.2, 0) and the camera (0.6, 1.2, -4): at z = -2 the line runs at
+    // x = 0.375. A post whose edge stands 4 cm beside it.
+    engine::SceneObject& post = Box("Post", {0.915f, 1.5f, -2}, {1, 3, 0.2f}, "Wall");
+    Step();
+    EXPECT_NEAR(camera.GetTransform().Position().z, -4.0f, 1e-3f)
+        << "without a view of its own the line cast alone decides";
+
+    auto* view = camera.Object().AddComponent<engine::Camera>();
+    view->nearClipPlane = 0.1f;
+    Step();
+    const glm::vec3 p = camera.GetTransform().Position();
+    EXPECT_GT(p.z, -1.95f) << "pulled in front of the post";
+    glm::vec3 corners[4];
+    view->NearPlaneCorners(glm::vec2(1920, 1080), corners);
+    for (const glm::vec3& c : corners)
+        EXPECT_FALSE(world.Get<engine::Physics>().CheckSphere(c, 0.0f)) << "a corner in the post";
+    EXPECT_EQ(view->Following(), &player) << "the engine camera knows it follows the player";
+
+    post.SetTag("Untagged");
+    Step();
+    EXPECT_NEAR(camera.GetTransform().Position().z, -4.0f, 1e-3f) << "only walls pull it in";
+    camera.SetEnabled(false);
+    Step();
+    EXPECT_EQ(view->Following(), nullptr) << "a disabled orbit camera follows nothing";
+}
+
+TEST_F(OrbitCameraTest, TheTargetFadesWhenTheCameraComesCloserThanItsWidth) {
+    Floor();
+    engine::SceneObject& player = Player();
+    player.GetComponent<game::PlayerMove>()->SetEnabled(false);
+    engine::SceneObject& body = world.CreateObject("Body", &player);
+    auto* shape = body.AddComponent<engine::ShapeRenderer>();
+    RPGCamera& camera = Camera(player);
+    camera.Object().AddComponent<engine::Camera>()->nearClipPlane = 0.1f;
+    Step();
+    EXPECT_FLOAT_EQ(shape->opacity, 1.0f) << "4 m behind: in full view";
+
+    // A wall right behind her pulls the camera to about 0.85 m from her axis: 0.35 from the
+    // surface of her 1 m wide capsule, so she is faded part of the way.
+    engine::SceneObject& wall = Box("Wall", {0, 1.5f, -1}, {6, 3, 0.2f}, "Wall");
+    Step();
+    EXPECT_GT(shape->opacity, 0.05f);
+    EXPECT_LT(shape->opacity, 0.6f);
+    EXPECT_FLOAT_EQ(camera.TargetOpacity(), shape->opacity);
+    wall.GetTransform().SetPosition({0, 1.5f, -0.62f});
+    Step();
+    EXPECT_FLOAT_EQ(shape->opacity, 0.0f) << "at the near plane she is gone";
+    wall.GetTransform().SetPosition({0, 1.5f, -1});
+    Step();
+    EXPECT_GT(shape->opacity, 0.05f) << "she comes back as the camera moves off";
+    camera.SetEnabled(false);
+    EXPECT_FLOAT_EQ(shape->opacity, 1.0f) << "a disabled orbit camera leaves her whole";
 }
 
 TEST_F(OrbitCameraTest, TheHandOverGlidesForTwoSecondsAndEndsAtThePlayersYaw) {

@@ -15,6 +15,7 @@
 #include "platform/content/field_schema.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
 
 namespace characters_test {
 namespace {
@@ -95,6 +96,57 @@ TEST_F(ScriptedCameraTest, TheSuccessShotMovesByTheRunningLevelsDirection) {
         world.Destroy(cam);
         Step();
     }
+}
+
+TEST_F(ScriptedCameraTest, TheSuccessShotStartsAtItsViewWhenTheLevelGivesOne) {
+    engine::SceneObject& pivot = At("Pivot", {0, 0, 0});
+    engine::SceneObject& view = At("View", {3, 2, -4}, 320);
+    world.CreateObject("Manager").AddComponent<game::GameManager>();
+    engine::SceneObject& cam = At("Cam", {0, 1, -10});
+    auto* shot = cam.AddComponent<game::SuccessCamera>();
+    shot->SetEnabled(false);
+    shot->Modes.resize(1);
+    shot->Modes[0].IDTarget = {{game::SuccessCamera::directions::none, &pivot, &view}};
+    Step();
+    EXPECT_EQ(Pos(cam), glm::vec3(0, 1, -10)) << "a disabled shot leaves the camera be";
+    shot->SetEnabled(true);
+    Step();
+    EXPECT_NEAR(glm::distance(Pos(cam), Pos(view)), 0.0f, 1e-5f);
+    EXPECT_NEAR(cam.GetTransform().EulerAngles().y, 320.0f, 1e-3f);
+}
+
+TEST_F(ScriptedCameraTest, TheSuccessShotStopsShortOfAWallAndTurnsOnlyWhereItIsClear) {
+    using Dir = game::SuccessCamera::directions;
+    engine::SceneObject& pivot = At("Pivot", {0, 0, 0});
+    world.CreateObject("Manager").AddComponent<game::GameManager>();
+    game::GameManager& gm = *game::GameManager::Instance;
+    gm.CurrentModeID = 0;
+    gm.CurrentLevelID = 0;
+    // A wall behind the camera, its face at z = -10.6; a trigger nearer is invisible to it.
+    Box("Wall", {0, 0, -11}, {10, 5, 0.8f});
+    Box("Volume", {0, 0, -10.3f}, {10, 5, 0.2f}, "Untagged", true);
+    engine::SceneObject& cam = At("Cam", {0, 0, -10});
+    cam.AddComponent<engine::Camera>()->nearClipPlane = 0.05f;
+    auto* shot = cam.AddComponent<game::SuccessCamera>();
+    shot->Modes.resize(1);
+    shot->Modes[0].IDTarget = {{Dir::back, &pivot, {}}};
+    StepFor(3.0);  // 1.5 m of backing away unhindered
+    const float z = Pos(cam).z;
+    EXPECT_LT(z, -10.3f) << "it backed away through the trigger";
+    EXPECT_GT(z, -10.6f + 0.05f) << "its near plane stays out of the wall";
+    StepFor(2.0);
+    EXPECT_FLOAT_EQ(Pos(cam).z, z) << "and holds there";
+
+    // Turning around the pivot: a cupboard on the circle stops the turn before it.
+    shot->Modes[0].IDTarget = {{Dir::rotate, &pivot, {}}};
+    cam.GetTransform().SetPositionAndRotation({0, 0, -5}, glm::quat(1, 0, 0, 0));
+    Box("Cupboard", {-5 * std::sin(glm::radians(30.0f)), 0, -5 * std::cos(glm::radians(30.0f))},
+        {0.6f, 3, 0.6f});
+    StepFor(4.0);  // 80 degrees unhindered
+    const float turned = glm::degrees(std::atan2(-Pos(cam).x, -Pos(cam).z));
+    EXPECT_GT(turned, 15.0f);
+    EXPECT_LT(turned, 30.0f) << "held before the cupboard";
+    EXPECT_NEAR(glm::length(Pos(cam)), 5.0f, 1e-3f) << "still on its circle";
 }
 
 TEST_F(ScriptedCameraTest, TheSwingGoesOutHoldsComesBackAndHandsTheCameraBack) {

@@ -73,7 +73,13 @@ constexpr const char* kScene = R"({"objects": [
        {"type": "LevelManager", "fields": {"TypeofControl": "button"}},
        {"type": "LevelButtons", "fields": {"buttons": [{"task": "Simple", "endTask": "LevelUp"}]}},
        {"type": "ItemRequirments"}],
-     "children": [{"name": "Start"}]}]}]})";
+     "children": [{"name": "Start"}]}]},
+  {"name": "Main Camera", "tag": "MainCamera", "components": [
+    {"type": "Camera"},
+    {"type": "RPGCamera", "fields": {"target": "/Family/Mother"}},
+    {"type": "SuccessCamera", "enabled": false, "fields": {"Modes": [{"IDTarget": [
+      {"dir": "back", "Target": "/Levels/Chores/Start", "View": "/Main Camera/View"}]}]}}],
+   "children": [{"name": "View", "transform": {"position": [1, 1.8, -3]}}]}]})";
 
 // The parts of the fixture a fault is made in.
 json& Level(json& scene, const std::string& name) {
@@ -102,6 +108,12 @@ json& Point(json& scene) {
 }
 json& PointTask(json& scene) {
     return Fields(Point(scene), "TaskManager");
+}
+json& Camera(json& scene) {
+    return scene["objects"][7];
+}
+json& Shot(json& scene) {
+    return Fields(Camera(scene), "SuccessCamera")["Modes"][0]["IDTarget"][0];
 }
 
 enum class Says { Error, Warning };
@@ -246,6 +258,37 @@ const std::vector<Fault>& Faults() {
              Point(s)["transform"] = {{"position", {2.8, 0, 0}}};
          },
          S::Error, "its trigger reaches through /Wall to", "", true},
+        // Where the cameras start, under the full check.
+        {"OrbitCameraStartsInACupboard",
+         [](json& s, json&) {
+             Child(Level(s, "Chores"), "Start")["transform"] = {{"position", {-8, 0, 10}}};
+         },
+         S::Error,
+         "mode 1 level 1: the orbit camera starts at (-7.40, 1.20, 6.00), 4 m behind the player "
+         "at /Levels/Chores/Start turned by the start pose /Levels/Chores/Start's heading, and "
+         "stands inside /Cupboard",
+         "modeRotations", true},
+        {"OrbitCameraStartsBehindAWall",
+         [](json& s, json&) {
+             Child(Level(s, "Tea"), "Start")["transform"] = {{"position", {2.5, 0, 0}}};
+             Fields(Camera(s), "RPGCamera")["modeRotations"] = {{{"levelRotations", json::array()}},
+                                                                {{"levelRotations", {270}}}};
+         },
+         S::Error,
+         "mode 2 level 1: the orbit camera starts at (6.50, 1.20, 0.60), 4 m behind the player at "
+         "/Levels/Tea/Start turned by modeRotations[1].levelRotations[0], and sees the player "
+         "through /Wall",
+         "modeRotations", true},
+        {"SuccessViewInACupboard",
+         [](json& s, json&) {
+             Child(Camera(s), "View")["transform"] = {{"position", {-8, 1, 6}}};
+         },
+         S::Error,
+         "mode 1 level 1: the success shot starts at /Main Camera/View ((-8.00, 1.00, 6.00)), and "
+         "stands inside /Cupboard",
+         "Modes[0].IDTarget[0].View", true},
+        {"SuccessViewWithoutItsPlayer", [](json& s, json&) { Shot(s).erase("Target"); }, S::Error,
+         "the shot has a View and no Target", "Modes[0].IDTarget[0].Target", true},
         {"MarkerOutOfReach",
          [](json& s, json&) {
              Child(Level(s, "Walk"), "Sign")["transform"] = {{"position", {40, 0, 0}}};

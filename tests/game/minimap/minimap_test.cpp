@@ -1,10 +1,14 @@
 // The minimap: a top-down panel around the tracked object, shown by the panel's bool "on", with
-// markers that levels switch on and off.
+// the floor plan under it, markers that levels switch on and off, the tracked object as an arrow
+// with its heading and arrows on the rim for markers off the map.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "game/flow/map_marker_on_off.hpp"
 #include "game/minimap/map_canvas_controller.hpp"
 #include "game/minimap/map_marker.hpp"
+#include "game/minimap/map_plan.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/content/asset_registry.hpp"
 #include "platform/core/assets.hpp"
@@ -24,7 +28,8 @@ class MinimapTest : public testing_support::WorldTest {
     MinimapTest() {
         const char* assets = R"({"assets": [{"kind": "animationController", "name": "Map",
             "parameters": [{"name": "on", "type": "bool"}],
-            "states": [{"name": "Idle", "length": 1}]}]})";
+            "states": [{"name": "Idle", "length": 1}]},
+            {"kind": "sprite", "name": "Arrow", "size": [64, 64], "color": [1, 1, 1, 1]}]})";
         for (const auto& e : engine::content::LoadAssetText(world, assets, "map.json"))
             ADD_FAILURE() << e.message;
         engine::SceneObject& canvas = world.CreateObject("Canvas");
@@ -95,11 +100,91 @@ TEST_F(MinimapTest, TheBoolOnShowsATopDownViewAroundTheTrackedObject) {
     map->rotateWithTarget = false;
     Step();
     EXPECT_EQ(Icons().size(), 3u) << "the far marker pinned to the rim";
-    EXPECT_NEAR(glm::length(Icons()[2]), 100.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(Icons()[2]), 100.0f - 14 * 0.75f, 1e-3f) << "just inside it";
 
     anim->SetBool("on", false);
     Step();
     EXPECT_TRUE(Icons().empty());
+}
+
+// One drawn picture: where it sits on the panel, its size, its turn and whether it is the arrow.
+struct Drawn {
+    glm::vec2 at;
+    glm::vec2 size;
+    float turn;  // the UI's Z rotation: counter-clockwise degrees
+    bool arrow;
+};
+
+Drawn Picture(engine::SceneObject& o) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    return {rect->AnchoredPosition(), rect->sizeDelta, rect->ZRotation(),
+            static_cast<bool>(o.GetComponent<engine::Image>()->GetSprite())};
+}
+
+float Turn(float degrees) {  // into (-180, 180]
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+TEST_F(MinimapTest, TheFloorPlanLiesUnderTheArrowsOfThePlayerAndOfAFarTarget) {
+    anim->SetBool("on", true);
+    map->arrowSprite = world.Get<engine::Assets>().Find<engine::Sprite>("Arrow");
+    map->clampToEdge = true;
+    player->GetTransform().SetPositionAndRotation({0, 0, 0}, engine::EulerToQuat({0, 90, 0}));
+    auto* plan = world.CreateObject("Plan").AddComponent<game::MapPlan>();
+    const glm::vec4 wall{0.2f, 0.2f, 0.2f, 1}, floor{0.9f, 0.85f, 0.7f, 1};
+    plan->shapes = {{{0, 3}, {12, 6}, 0, floor},    // a room north of her
+                    {{6, 3}, {6, 0.3f}, 90, wall},  // its east wall, running north-south
+                    {{200, 0}, {4, 4}, 0, floor}};  // far away: not drawn
+    Marker("Target", {90, 0, 0});                   // off the map, due east
+    Step();
+
+    engine::SceneObject* planRoot = panel->Find("Plan");
+    ASSERT_NE(planRoot, nullptr);
+    EXPECT_LT(planRoot->GetSiblingIndex(), panel->Find("Icons")->GetSiblingIndex())
+        << "the plan draws under the icons";
+    ASSERT_EQ(map->VisiblePlanShapes(), 2);
+    const float k = 100.0f / 30.0f;  // panel units per metre
+    const Drawn room = Picture(*planRoot->Child(0));
+    EXPECT_NEAR(glm::distance(room.at, glm::vec2(0, 3 * k)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(room.size, glm::vec2(12 * k, 6 * k)), 0.0f, 1e-3f);
+    const Drawn side = Picture(*planRoot->Child(1));
+    EXPECT_NEAR(glm::distance(side.at, glm::vec2(6 * k, 3 * k)), 0.0f, 1e-3f);
+    EXPECT_NEAR(Turn(side.turn), -90.0f, 1e-3f) << "turned a quarter clockwise, north-south";
+    EXPECT_EQ(planRoot->ChildCount(), 2u) << "the far shape is left out";
+
+    // She faces east: her arrow points right. The target east of her, off the map, is an arrow
+    // on the rim pointing right as well.
+    engine::SceneObject* icons = panel->Find("Icons");
+    const Drawn her = Picture(*icons->Child(0));
+    EXPECT_TRUE(her.arrow);
+    EXPECT_NEAR(Turn(her.turn), -90.0f, 1e-3f);
+    const Drawn target = Picture(*icons->Child(1));
+    EXPECT_TRUE(target.arrow);
+    EXPECT_NEAR(target.at.y, 0.0f, 1e-3f);
+    EXPECT_GT(target.at.x, 80.0f);
+    EXPECT_NEAR(Turn(target.turn), -90.0f, 1e-3f);
+
+    // Within the radius the target is a square in its place again.
+    player->GetTransform().SetPositionAndRotation({80, 0, 10}, glm::quat(1, 0, 0, 0));
+    Step();
+    const Drawn near = Picture(*icons->Child(1));
+    EXPECT_FALSE(near.arrow);
+    EXPECT_NEAR(glm::distance(near.at, glm::vec2(10 * k, -10 * k)), 0.0f, 1e-3f);
+    EXPECT_NEAR(Turn(Picture(*icons->Child(0)).turn), 0.0f, 1e-3f) << "facing north: up";
+    EXPECT_EQ(map->VisiblePlanShapes(), 0) << "the house is out of range now";
+
+    // Turned with her heading, the plan turns the other way round her.
+    player->GetTransform().SetPositionAndRotation({0, 0, 0}, engine::EulerToQuat({0, 90, 0}));
+    map->rotateWithTarget = true;
+    Step();
+    EXPECT_NEAR(Turn(Picture(*icons->Child(0)).turn), 0.0f, 1e-3f) << "her arrow points up";
+    EXPECT_NEAR(Turn(Picture(*planRoot->Child(1)).turn), 0.0f, 1e-3f)
+        << "the north-south wall runs across";
+    EXPECT_NEAR(glm::distance(Picture(*planRoot->Child(1)).at, glm::vec2(-3 * k, 6 * k)), 0.0f,
+                1e-3f);
 }
 
 TEST_F(MinimapTest, MarkersSwitchedOffOrGoneLeaveTheMap) {

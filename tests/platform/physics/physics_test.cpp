@@ -1,5 +1,6 @@
 // The physics world: triggers set off by characters and thrown bodies, casts, and the character
 // mover against walls, floors and steps.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +167,43 @@ TEST_F(PhysicsTest, LinecastStopsAtTheNearestEligibleCollider) {
     wall.GetTransform().SetPosition({0, 1, 7});
     ASSERT_TRUE(physics.Linecast({0, 1, 0}, {0, 1, 10}, hit));
     EXPECT_NEAR(hit.point.z, 6.75f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ASphereCastCatchesWhatALineOnlyGrazesAndPointsTellInsideFromOutside) {
+    SceneObject& post = Box("Post", {0.3f, 1, 5}, {0.4f, 4, 0.4f});  // x from 0.1 to 0.5
+    Box("Sensor", {0, 1, 2}, {3, 3, 0.2f}, true);
+    CharacterController& cc = Character({0, 0, -2});
+
+    engine::RaycastHit hit;
+    EXPECT_FALSE(physics.Linecast({0, 1, 0}, {0, 1, 10}, hit)) << "the line passes the post";
+    ASSERT_TRUE(physics.SphereCast({0, 1, 0}, 0.15f, {0, 0, 1}, 10.0f, hit));
+    EXPECT_EQ(hit.object, &post) << "the sphere meets its edge; the trigger is not hit";
+    // The sphere touches the post's near face (z = 4.8) with its side, 0.1 from the line.
+    const float touch = 4.8f - std::sqrt(0.15f * 0.15f - 0.1f * 0.1f);
+    EXPECT_NEAR(hit.distance, touch, 0.03f);  // Bullet sweeps are good to a few centimetres
+    EXPECT_LT(hit.normal.z, 0.0f);
+    EXPECT_FALSE(physics.SphereCast({0, 1, 0}, 0.05f, {0, 0, 1}, 10.0f, hit));
+    EXPECT_FALSE(physics.SphereCast({0, 1, 0}, 0.15f, {0, 0, 1}, 4.0f, hit)) << "too short";
+    // What is left out: the ignored object's colliders (a character and what it carries).
+    ASSERT_TRUE(physics.SphereCast({0, 1, -5}, 0.2f, {0, 0, 1}, 10.0f, hit));
+    EXPECT_EQ(hit.object, &cc.Object());
+    ASSERT_TRUE(physics.SphereCast({0.1f, 1, -5}, 0.2f, {0, 0, 1}, 12.0f, hit,
+                                   engine::kDefaultRaycastLayers, false, &cc.Object()));
+    EXPECT_EQ(hit.object, &post);
+
+    Collider* found = nullptr;
+    EXPECT_TRUE(physics.CheckSphere({0.3f, 2.5f, 5}, 0.0f, engine::kDefaultRaycastLayers, false,
+                                    nullptr, &found));
+    EXPECT_EQ(found, post.GetComponent<BoxCollider>());
+    EXPECT_FALSE(physics.CheckSphere({0.3f, 2.5f, 5.25f}, 0.0f)) << "just behind the post";
+    EXPECT_TRUE(physics.CheckSphere({0.3f, 2.5f, 5.25f}, 0.1f)) << "a sphere reaches it";
+    EXPECT_FALSE(physics.CheckSphere({0, 1, 2}, 0.0f)) << "inside a trigger";
+    EXPECT_TRUE(physics.CheckSphere({0, 1, 2}, 0.0f, engine::kDefaultRaycastLayers, true));
+    EXPECT_TRUE(physics.CheckSphere({0, 1, -2}, 0.0f)) << "inside the character";
+    EXPECT_FALSE(
+        physics.CheckSphere({0, 1, -2}, 0.0f, engine::kDefaultRaycastLayers, false, &cc.Object()));
+    post.GetTransform().SetPosition({0.3f, 1, 8});
+    EXPECT_FALSE(physics.CheckSphere({0.3f, 2.5f, 5}, 0.0f)) << "found where it stands now";
 }
 
 TEST_F(PhysicsTest, CapsuleSlidesAlongAWallStandsOnTheFloorAndClimbsSteps) {

@@ -164,3 +164,34 @@ TEST_F(CameraMath, TheOverloadsWithoutAViewportUseTheScreen) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(CameraMath, TheNearPlaneCornersProjectOntoTheScreensCorners) {
+    Camera& cam = MakeCamera("Camera", {1, 2, 3}, {10, 40, 0});
+    cam.nearClipPlane = 0.05f;
+    glm::vec3 corners[4];
+    cam.NearPlaneCorners(kViewport, corners);
+    const glm::vec2 expected[4] = {{0, 0}, {1920, 0}, {1920, 1080}, {0, 1080}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 screen = cam.WorldToScreenPoint(corners[i], kViewport);
+        EXPECT_NEAR(screen.x, expected[i].x, 0.5f) << "corner " << i;
+        EXPECT_NEAR(screen.y, expected[i].y, 0.5f) << "corner " << i;
+        EXPECT_NEAR(screen.z, 0.05f, 1e-5f) << "corner " << i;
+    }
+}
+
+TEST_F(ActiveCamera, FollowsWhatItWasToldToFollowForThatFrameOnly) {
+    Camera& cam = MakeCamera("Camera");
+    SceneObject& player = world.CreateObject("Player");
+    EXPECT_EQ(cam.Following(), nullptr);
+    Step();
+    cam.SetFollowing(player);
+    EXPECT_EQ(cam.Following(), &player);
+    Step();
+    EXPECT_EQ(cam.Following(), nullptr) << "a frame without the call is not a follow frame";
+}
+
+}  // namespace
+}  // namespace engine
