@@ -120,8 +120,12 @@ TEST_F(ShippedRewards, TakingVideosTheBotPicksUpTheRewardsOnItsWay) {
             Play({"--level", c.level, "--autoplay-videos", "take", "--autoplay-limit", "120"});
         EXPECT_EQ(p.code, 0) << p.out;
         EXPECT_TRUE(Has(p.log, "Reward Granted")) << p.log;
-        if (c.said) EXPECT_TRUE(Has(p.out, c.said)) << p.out;
-        if (c.logged) EXPECT_TRUE(Has(p.log, c.logged)) << p.log;
+        if (c.said) {
+            EXPECT_TRUE(Has(p.out, c.said)) << p.out;
+        }
+        if (c.logged) {
+            EXPECT_TRUE(Has(p.log, c.logged)) << p.log;
+        }
         EXPECT_TRUE(Has(p.out, "; the coin counter moved as the screen said at 1 level read"))
             << p.out;
     }

@@ -28,7 +28,8 @@ bool IsWordChar(char c) {
 std::string Code(const std::string& source) {
     std::string out = source;
     enum class In { Code, Line, Block, String, Char, Raw } in = In::Code;
-    std::string rawEnd;
+    // A raw string ends with ')', its delimiter (kept in `out` at rawDelimiter) and '"'.
+    size_t rawDelimiter = 0, rawLength = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const char c = out[i];
         const char next = i + 1 < out.size() ? out[i + 1] : '\0';
@@ -43,7 +44,8 @@ std::string Code(const std::string& source) {
                 } else if (c == 'R' && next == '"' && (i == 0 || !IsWordChar(out[i - 1]))) {
                     const size_t open = out.find('(', i + 2);
                     if (open == std::string::npos) break;
-                    rawEnd = ")" + out.substr(i + 2, open - i - 2) + "\"";
+                    rawDelimiter = i + 2;
+                    rawLength = open - rawDelimiter;
                     in = In::Raw;
                     i = open;
                 } else if (c == '"') {
@@ -80,8 +82,10 @@ std::string Code(const std::string& source) {
                 }
                 break;
             case In::Raw:
-                if (out.compare(i, rawEnd.size(), rawEnd) == 0) {
-                    i += rawEnd.size() - 1;
+                if (c == ')' && i + rawLength + 1 < out.size() &&
+                    out.compare(i + 1, rawLength, out, rawDelimiter, rawLength) == 0 &&
+                    out[i + rawLength + 1] == '"') {
+                    i += rawLength + 1;
                     in = In::Code;
                 } else if (c != '\n') {
                     out[i] = ' ';
@@ -230,6 +234,7 @@ TEST(AwaitedTemporaries, TheScanFindsTheFormsTheCompilerDestroysTwice) {
         {"co_await MoveItem(items[i], Ref<Object>(), 0.5f);", false},
         {"co_await Wait(0.5); auto f = [copy] {}; // co_await X([copy]{})", false},
         {"Log(\"co_await Y([copy]{})\"); co_await NextFrame();", false},
+        {"Log(R\"x(co_await Y([copy]{}))\" )x\"); co_await NextFrame();", false},
         {"Awaiter operator co_await() && noexcept { return Awaiter{h_}; }", false},
     };
     for (const Case& c : cases)
