@@ -8,13 +8,21 @@
 // It gives up on a proceed, offer or decline button that it tapped three times with the screen
 // the same before each tap (a "Close" that closes nothing, a video that is not available), so
 // that it moves on to what else is shown; the memory of taps lasts for one visit to a scene.
+// In the menus it looks for kMenuLookSeconds before its first tap in a scene (and after a
+// full-screen ad), so that a popup that opens by itself (the daily calendar) is answered before
+// it goes on.
+//
+// It keeps the run's errands (the free spin, the store's video) and its CoinBook: what the coin
+// counter read and what the screen said was earned or spent (autoplay_coins.hpp).
 //
 // Lifecycle: owned by the autoplay run, over a World that outlives it. OnSceneChanged() after
 // every scene load forgets the scene's memory and lets go of what it holds.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "app/autoplay_coins.hpp"
 #include "app/autoplay_policy.hpp"
 #include "app/autoplay_screen.hpp"
 #include "app/autoplay_walker.hpp"
@@ -24,6 +32,8 @@ class World;
 }
 
 namespace app::autoplay {
+
+inline constexpr double kMenuLookSeconds = 1.0;
 
 class Bot {
   public:
@@ -44,11 +54,15 @@ class Bot {
     // The shown buttons with what the bot makes of each, one per line, for a stuck report.
     std::string ExplainButtons(const PolicyContext& context) const;
     std::string DescribeWalk() const { return walker_.Describe(); }
+    CoinBook& Coins() { return coins_; }
+    const Errands& RunErrands() const { return errands_; }
 
   private:
     void Tap(const Decision& decision);
     void Release();
     uint64_t Signature() const;
+    void FollowPickups(const Decision& decision);
+    void DoneErrand(const Decision& decision);
 
     engine::World& world_;
     ScreenReader reader_;
@@ -64,6 +78,10 @@ class Bot {
     std::map<std::string, int> idleTaps_;
     std::string holding_;
     double holdSince_ = 0.0;
+    std::optional<double> sceneSince_;  // when the bot first looked at this scene, or last ad
+    Errands errands_;
+    std::map<std::string, double> pickupSince_;  // when the bot first went for each pickup
+    CoinBook coins_;
 };
 
 }  // namespace app::autoplay
