@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/core/world.hpp"
 #include "platform/sdk/ad_display.hpp"
@@ -15,7 +17,6 @@ namespace {
 constexpr double kTapGap = 0.5;       // seconds between two taps (or a tap and a hold)
 constexpr double kHoldSeconds = 2.0;  // how long a held button is held
 constexpr int kIdleTapsToGiveUp = 2;  // taps after the first that changed nothing
-constexpr double kCoinsRest = 0.8;    // seconds the coin counter shows one number at rest
 
 void Mix(uint64_t& h, const std::string& s) {
     h ^= std::hash<std::string>{}(s) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -36,13 +37,15 @@ void Bot::OnSceneChanged() {
     screenAtTap_.clear();
     idleTaps_.clear();
     modeChosen_ = false;
-    coinsShown_.reset();
+    sceneSince_.reset();
+    pickupSince_.clear();
     blockedSince_.reset();
 }
 
 PolicyContext Bot::Completed(PolicyContext context) const {
     context.modeChosen = modeChosen_;
-    if (coinsShown_ && view_.time - coinsSince_ >= kCoinsRest) context.coins = coinsShown_;
+    context.errands = errands_;
+    context.coins = coins_.Still(view_.time);
     return context;
 }
 
@@ -62,10 +65,8 @@ uint64_t Bot::Signature() const {
 
 const ScreenView& Bot::Look() {
     view_ = reader_.Read();
-    if (view_.coins != coinsShown_) {
-        coinsShown_ = view_.coins;
-        coinsSince_ = view_.time;
-    }
+    if (!sceneSince_) sceneSince_ = view_.time;
+    coins_.Look(view_);
     return view_;
 }
 
@@ -75,6 +76,8 @@ void Bot::Act(PolicyContext context) {
     // A full-screen ad covers everything. In the window it stays until the player taps its close
     // button once the countdown shows it; headless the network closes it itself.
     if (engine::AdDisplay* ads = world_.Find<engine::AdDisplay>(); ads && ads->fullScreen) {
+        coins_.Touched(now);
+        sceneSince_ = now;  // the menus are looked at again once it is gone
         Release();
         walker_.Stop();
         blockedSince_.reset();
@@ -85,11 +88,22 @@ void Bot::Act(PolicyContext context) {
         }
         return;
     }
+    // A pickup the player reached is gone for, whatever it offered.
+    if (view_.player)
+        for (const ShownMarker& p : view_.pickups) {
+            const glm::vec2 across(p.position.x - view_.player->position.x,
+                                   p.position.z - view_.player->position.z);
+            if (glm::length(across) <= kPickupReach) memory_.pickupsDone.insert(p.path);
+        }
     decision_ = policy_.Decide(view_, context, memory_);
     if (!decision_.blocked)
         blockedSince_.reset();
     else if (!blockedSince_)
         blockedSince_ = now;
+    FollowPickups(decision_);
+    if (context.place == PolicyContext::Place::Menus && now - *sceneSince_ < kMenuLookSeconds &&
+        decision_.act == Decision::Act::Tap)
+        return;  // still looking: a popup may open by itself
 
     if (!holding_.empty()) {
         const bool holdOn = decision_.act == Decision::Act::Hold && decision_.path == holding_ &&
@@ -102,11 +116,12 @@ void Bot::Act(PolicyContext context) {
         case Decision::Act::Wait:
             break;
         case Decision::Act::Walk:
-            for (const ShownMarker& m : view_.markers)
-                if (m.path == decision_.path) {
-                    walker_.Walk(view_, m);
-                    break;
-                }
+            for (const auto* list : {&view_.markers, &view_.pickups})
+                for (const ShownMarker& m : *list)
+                    if (m.path == decision_.path) {
+                        walker_.Walk(view_, m);
+                        break;
+                    }
             break;
         case Decision::Act::Tap:
             if (now - lastTap_ >= kTapGap) Tap(decision_);
@@ -146,7 +161,51 @@ void Bot::Tap(const Decision& decision) {
                           r ? "" : ": " + r.reason);
     memory_.lastTap[decision.path] = now;
     lastTap_ = now;
-    if (r && decision.choosesMode) modeChosen_ = true;
+    if (!r) return;
+    coins_.Touched(now);
+    if (decision.choosesMode) modeChosen_ = true;
+    DoneErrand(decision);
+    for (const ShownButton& b : view_.buttons)
+        if (b.path == decision.path) {
+            coins_.Tapped(view_, b);
+            break;
+        }
+}
+
+void Bot::FollowPickups(const Decision& decision) {
+    if (!decision.pickup) return;
+    const auto [it, first] = pickupSince_.try_emplace(decision.path, view_.time);
+    if (first) world_.GetLog().Debug("[Autoplay] go for the pickup {}", decision.path);
+    if (view_.time - it->second >= kPickupSeconds) {
+        world_.GetLog().Debug("[Autoplay] give up on the pickup {}", decision.path);
+        memory_.pickupsDone.insert(decision.path);
+    }
+}
+
+void Bot::DoneErrand(const Decision& decision) {
+    using E = Decision::Errand;
+    using Store = Errands::Store;
+    switch (decision.errand) {
+        case E::None:
+            break;
+        case E::Spin:
+            errands_.spun = true;
+            break;
+        case E::OpenStore:
+            errands_.store = Store::Open;
+            break;
+        case E::StoreVideo: {
+            errands_.store = Store::Watched;
+            errands_.video = decision.path;
+            const size_t slash = decision.path.rfind('/');
+            errands_.rowBefore = TextsOf(view_, decision.path.substr(0, slash));
+            errands_.watchedAt = view_.time;
+            break;
+        }
+        case E::LeaveStore:
+            errands_.store = Store::Done;
+            break;
+    }
 }
 
 void Bot::Release() {

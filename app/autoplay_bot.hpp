@@ -5,12 +5,18 @@
 // ui::ReleaseByPath, or walks with the Walker. It includes nothing of the game and reads no game
 // component: everything it knows comes from ScreenReader.
 //
-// It reads the coin counter once it rests (the same number for kCoinsRest seconds: the counter
-// rolls up or down for a while after a change) and gives the policy that reading.
+// It gives the policy the coin counter's reading once it is still (CoinBook::Still: the counter
+// rolls up or down for a while after a change), for the item panel's purchases.
 //
 // It gives up on a proceed, offer or decline button that it tapped three times with the screen
 // the same before each tap (a "Close" that closes nothing, a video that is not available), so
 // that it moves on to what else is shown; the memory of taps lasts for one visit to a scene.
+// In the menus it looks for kMenuLookSeconds before its first tap in a scene (and after a
+// full-screen ad), so that a popup that opens by itself (the daily calendar) is answered before
+// it goes on.
+//
+// It keeps the run's errands (the free spin, the store's video) and its CoinBook: what the coin
+// counter read and what the screen said was earned or spent (autoplay_coins.hpp).
 //
 // Lifecycle: owned by the autoplay run, over a World that outlives it. OnSceneChanged() after
 // every scene load forgets the scene's memory and lets go of what it holds.
@@ -19,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay_coins.hpp"
 #include "app/autoplay_policy.hpp"
 #include "app/autoplay_screen.hpp"
 #include "app/autoplay_walker.hpp"
@@ -28,6 +35,8 @@ class World;
 }
 
 namespace app::autoplay {
+
+inline constexpr double kMenuLookSeconds = 1.0;
 
 class Bot {
   public:
@@ -51,13 +60,18 @@ class Bot {
     // Since when the bot has seen the level blocked (the policy's last decision), and why; none
     // while it is not.
     std::optional<double> BlockedSince() const { return blockedSince_; }
+    CoinBook& Coins() { return coins_; }
+    const Errands& RunErrands() const { return errands_; }
 
   private:
-    // The context with what the bot itself knows: the mode it chose, the resting coins.
+    // The context with what the bot itself knows: the mode it chose, its errands, the coins once
+    // the counter is still.
     PolicyContext Completed(PolicyContext context) const;
     void Tap(const Decision& decision);
     void Release();
     uint64_t Signature() const;
+    void FollowPickups(const Decision& decision);
+    void DoneErrand(const Decision& decision);
 
     engine::World& world_;
     ScreenReader reader_;
@@ -73,8 +87,10 @@ class Bot {
     std::map<std::string, int> idleTaps_;
     std::string holding_;
     double holdSince_ = 0.0;
-    std::optional<int> coinsShown_;
-    double coinsSince_ = 0.0;
+    std::optional<double> sceneSince_;  // when the bot first looked at this scene, or last ad
+    Errands errands_;
+    std::map<std::string, double> pickupSince_;  // when the bot first went for each pickup
+    CoinBook coins_;
     std::optional<double> blockedSince_;
 };
 

@@ -39,6 +39,9 @@ constexpr std::array kRules = {
     Rule{"skip level", ButtonKind::SkipLevel},
     Rule{"skip", ButtonKind::Offer},
     Rule{"free", ButtonKind::Offer},
+    // The menu's free spin and its store, which the policy visits once in a run.
+    Rule{"free spin", ButtonKind::Bonus},
+    Rule{"store", ButtonKind::Store},
     // Declining one.
     Rule{"no thanks", ButtonKind::Decline},
     Rule{"cancel", ButtonKind::Decline},
@@ -85,6 +88,10 @@ std::string_view KindName(ButtonKind kind) {
             return "never tapped";
         case ButtonKind::Buy:
             return "purchase";
+        case ButtonKind::Bonus:
+            return "bonus";
+        case ButtonKind::Store:
+            return "store";
         case ButtonKind::Other:
             return "other";
     }

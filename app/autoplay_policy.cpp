@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 namespace app::autoplay {
 
@@ -63,7 +65,7 @@ std::optional<Decision> Items(const ScreenView& view, const PolicyContext& conte
         if (Policy::KindOf(b) == ButtonKind::Buy && MayTap(b, memory)) buys.push_back(&b);
     if (buys.empty()) return std::nullopt;
     if (!context.coins) {
-        if (view.coins) return Wait("the coin counter is still rolling");
+        if (view.CoinCounter()) return Wait("the coin counter is still rolling");
         Decision d = Wait("an item is for sale, and no coin counter is shown");
         d.blocked = true;
         return d;
@@ -96,6 +98,55 @@ Decision DeclineOrWait(const ScreenView& view, const TapMemory& memory, std::str
     return Wait(std::move(why));
 }
 
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The menu's errands of the run (step 0), or nothing.
+std::optional<Decision> Errand(const ScreenView& view, const PolicyContext& context,
+                               const TapMemory& memory) {
+    using E = Decision::Errand;
+    using Store = Errands::Store;
+    const Errands& errands = context.errands;
+    const auto errand = [](const ShownButton& b, E what, std::string why) {
+        Decision d = Tap(b, std::move(why));
+        d.errand = what;
+        return d;
+    };
+    if (!errands.spun)
+        for (const ShownButton& b : view.buttons)
+            if (Policy::KindOf(b) == ButtonKind::Bonus && MayTap(b, memory))
+                return errand(b, E::Spin, fmt::format("take the free \"{}\"", b.label));
+    if (context.videos != Videos::Take) return std::nullopt;
+    switch (errands.store) {
+        case Store::NotYet:
+            for (const ShownButton& b : view.buttons)
+                if (Policy::KindOf(b) == ButtonKind::Store && MayTap(b, memory))
+                    return errand(b, E::OpenStore, fmt::format("visit the \"{}\"", b.label));
+            break;
+        case Store::Open:
+            for (const ShownButton& b : view.buttons)
+                if (Policy::KindOf(b) == ButtonKind::Offer && MayTap(b, memory))
+                    return errand(b, E::StoreVideo,
+                                  fmt::format("take one video of the store: \"{}\" of {}", b.label,
+                                              ParentOf(b.path)));
+            break;
+        case Store::Watched: {
+            const bool changed = TextsOf(view, ParentOf(errands.video)) != errands.rowBefore;
+            if (!changed && view.time - errands.watchedAt < kStoreWaitSeconds) break;
+            for (const ShownButton& b : view.buttons)
+                if (Classify(b.label).rule == "back" && b.Tappable() && !b.locked)
+                    return errand(b, E::LeaveStore,
+                                  fmt::format("leave the store with \"{}\"", b.label));
+            break;
+        }
+        case Store::Done:
+            break;
+    }
+    return std::nullopt;
+}
+
 Decision Selector(const ScreenView& view, const PolicyContext& context, const TapMemory& memory) {
     if (AnyLevelButton(view)) {
         if (!context.modeChosen)
@@ -123,6 +174,15 @@ Decision Selector(const ScreenView& view, const PolicyContext& context, const Ta
 
 }  // namespace
 
+std::string TextsOf(const ScreenView& view, const std::string& row) {
+    std::string out;
+    for (const ShownText& t : view.texts)
+        if (t.path.size() > row.size() && t.path.compare(0, row.size(), row) == 0 &&
+            t.path[row.size()] == '/')
+            out += t.text + "\n";
+    return out;
+}
+
 ButtonKind Policy::KindOf(const ShownButton& button) {
     if (button.taskButton) return ButtonKind::Other;
     const ButtonKind kind = Classify(button.label).kind;
@@ -133,6 +193,9 @@ ButtonKind Policy::KindOf(const ShownButton& button) {
 
 Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
                         const TapMemory& memory) const {
+    if (context.place == Place::Menus)
+        if (std::optional<Decision> errand = Errand(view, context, memory)) return *errand;
+
     for (const ShownButton& b : view.buttons)
         if (KindOf(b) == ButtonKind::Proceed && MayTap(b, memory))
             return Tap(b, fmt::format("proceed \"{}\"", b.label));
@@ -140,9 +203,13 @@ Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
     if (context.place == Place::Level)
         if (std::optional<Decision> buy = Items(view, context, memory)) return *buy;
 
+    // The store's videos are the store errand's: one, not every one.
+    using Store = Errands::Store;
+    const bool inStore = context.place == Place::Menus && (context.errands.store == Store::Open ||
+                                                           context.errands.store == Store::Watched);
     if (context.videos == Videos::Take) {
         for (const ShownButton& b : view.buttons)
-            if (KindOf(b) == ButtonKind::Offer && MayTap(b, memory))
+            if (!inStore && KindOf(b) == ButtonKind::Offer && MayTap(b, memory))
                 return Tap(b, fmt::format("take the video \"{}\"", b.label));
     } else if (OfferShown(view)) {
         for (const ShownButton& b : view.buttons)
@@ -167,7 +234,29 @@ Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
         if (b.taskButton && MayTap(b, memory))
             return Tap(b, fmt::format("the task \"{}\"", b.label));
 
-    if (view.player && !view.markers.empty()) {
+    // A popup over the world is answered before the player walks on.
+    const bool mayWalk = view.player && !view.markers.empty() && view.middleCoveredBy.empty();
+    if (mayWalk && context.videos == Videos::Take) {
+        const ShownMarker* pickup = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        for (const ShownMarker& p : view.pickups) {
+            if (memory.pickupsDone.count(p.path)) continue;
+            const float d = glm::distance(p.position, view.player->position);
+            if (d < nearest) {
+                nearest = d;
+                pickup = &p;
+            }
+        }
+        if (pickup) {
+            Decision d;
+            d.act = Decision::Act::Walk;
+            d.path = pickup->path;
+            d.pickup = true;
+            d.why = "go for the reward pickup on the way";
+            return d;
+        }
+    }
+    if (mayWalk) {
         Decision d;
         d.act = Decision::Act::Walk;
         d.path = view.NearestMarker()->path;
@@ -179,7 +268,10 @@ Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
     const ShownButton* other = nullptr;
     double otherTapped = std::numeric_limits<double>::max();
     for (const ShownButton& b : view.buttons) {
-        if (b.taskButton || KindOf(b) != ButtonKind::Other || !MayTap(b, memory)) continue;
+        const ButtonKind kind = KindOf(b);
+        const bool anyOther = kind == ButtonKind::Other || kind == ButtonKind::Bonus ||
+                              kind == ButtonKind::Store;  // the menu's words mean nothing here
+        if (b.taskButton || !anyOther || !MayTap(b, memory)) continue;
         const auto it = memory.lastTap.find(b.path);
         const double tapped = it == memory.lastTap.end() ? -1.0 : it->second;
         if (!other || tapped < otherTapped) {
@@ -197,6 +289,11 @@ Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
             d.why = fmt::format("hold \"{}\"", b.label);
             return d;
         }
+    if (!view.middleCoveredBy.empty() && view.player && !view.markers.empty())
+        return DeclineOrWait(view, memory,
+                             fmt::format("{} covers the middle of the screen, and none of its "
+                                         "buttons may be tapped",
+                                         view.middleCoveredBy));
     return DeclineOrWait(view, memory,
                          view.buttons.empty() ? "no button and no marker is shown"
                                               : "no button it may tap and no marker is shown");
@@ -230,6 +327,20 @@ std::string Policy::WhyNot(const ShownButton& b, const ScreenView& view,
     }
     if (kind == ButtonKind::Decline && !OfferShown(view))
         return "says no to a prompt: tapped when nothing else is on";
+    if (context.place == Place::Menus) {
+        if (kind == ButtonKind::Bonus)
+            return context.errands.spun ? "a free reward, taken once in the run already"
+                                        : "a free reward, taken once in the run";
+        if (kind == ButtonKind::Store)
+            return context.videos != Videos::Take ? "the store of videos, visited under take only"
+                   : context.errands.store == Errands::Store::NotYet
+                       ? "the store of videos, visited once in the run"
+                       : "the store of videos, visited once in the run already";
+        if (kind == ButtonKind::Offer && context.videos == Videos::Take &&
+            (context.errands.store == Errands::Store::Open ||
+             context.errands.store == Errands::Store::Watched))
+            return "a video of the store: one is taken in the run";
+    }
     if (kind == ButtonKind::Other && !b.taskButton) {
         if (context.place == Place::Selector) {
             if (IsLevelButton(b))

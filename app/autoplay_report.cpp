@@ -62,6 +62,30 @@ std::string CameraReading(const LevelResult& r) {
     return out;
 }
 
+std::string Signed(int amount) {
+    return amount < 0 ? fmt::format("-{}", -static_cast<long long>(amount))
+                      : fmt::format("+{}", amount);
+}
+
+// "; coins 200 → 650 as the screen said: +200 "You have got 200 coins.", +250 ...".
+std::string CoinsRead(const CoinCheck& c) {
+    if (!c.from) return fmt::format("; coins {}", c.reading);
+    std::string said;
+    for (const CoinEntry& e : c.entries)
+        said += fmt::format("{}{} \"{}\"", said.empty() ? "" : ", ", Signed(e.amount), e.said);
+    if (said.empty()) said = "nothing";
+    if (c.Agrees())
+        return fmt::format("; coins {} → {} as the screen said: {}", *c.from, c.reading, said);
+    return fmt::format("; coins {} → {}, but the screen said {} ({}): {} unexplained", *c.from,
+                       c.reading, Signed(c.Said()), said, Signed(c.reading - *c.from - c.Said()));
+}
+
+size_t Disagreements(const std::vector<LevelResult>& results) {
+    return static_cast<size_t>(std::count_if(results.begin(), results.end(), [](const auto& r) {
+        return r.coins && !r.coins->Agrees();
+    }));
+}
+
 void Indented(std::string& out, const std::string& lines, const char* indent) {
     size_t start = 0;
     while (start < lines.size()) {
@@ -91,7 +115,8 @@ std::string LevelLine(const LevelResult& r) {
     }
     return fmt::format("autoplay: mode {} level {}: {} {:.1f} s of game time ({:.0f} ms){}{}\n",
                        r.level.mode, r.level.level, what, r.gameSeconds, r.wallMilliseconds,
-                       Reading(r), CameraReading(r));
+                       Reading(r),
+                       CameraReading(r) + (r.coins ? CoinsRead(*r.coins) : std::string()));
 }
 
 std::string StuckDetails(const ScreenView& view, const std::string& buttons,
@@ -143,15 +168,28 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
     if (const size_t notPlayed =
             static_cast<size_t>(std::count(tally.begin(), tally.end(), std::nullopt)))
         line += fmt::format(", {} not played", notPlayed);
-    line += fmt::format(" ({:.1f} s of game time, {:.1f} s)\n", gameSeconds, wallSeconds);
-    return line;
+    line += fmt::format(" ({:.1f} s of game time, {:.1f} s)", gameSeconds, wallSeconds);
+    const size_t checked = static_cast<size_t>(std::count_if(
+        results.begin(), results.end(), [](const auto& r) { return r.coins && r.coins->from; }));
+    if (const size_t wrong = Disagreements(results))
+        line += fmt::format(
+            "; the coin counter moved by other than the screen said at {} of {} "
+            "level{} read",
+            wrong, checked, checked == 1 ? "" : "s");
+    else if (checked)
+        line += fmt::format("; the coin counter moved as the screen said at {} level{} read",
+                            checked, checked == 1 ? "" : "s");
+    return line + "\n";
 }
 
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned) {
     const std::vector<std::optional<Outcome>> tally = Tally(results, planned);
     const bool cameraOver = std::any_of(results.begin(), results.end(),
                                         [](const LevelResult& r) { return r.CameraOver(); });
-    return Count(tally, Outcome::Completed) == tally.size() && !cameraOver ? 0 : 1;
+    return Count(tally, Outcome::Completed) == tally.size() && !cameraOver &&
+                   Disagreements(results) == 0
+               ? 0
+               : 1;
 }
 
 }  // namespace app::autoplay

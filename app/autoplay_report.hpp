@@ -11,13 +11,17 @@
 //
 // A level line ends with the share of frames in which the camera of walking play was blocked
 // (autoplay_camera.hpp), "; the camera was blocked in 1.2% of 2046 follow frames", and with
-// "(above the 2% limit)" when the run has a limit and the level went over it.
+// "(above the 2% limit)" when the run has a limit and the level went over it. A completed
+// level's line then gives the coin counter read at its end, against the reading before and
+// what the screen said since ("; coins 200 → 650 as the screen said: +200 \"You have got 200
+// coins.\", +250 ..."); the summary says at how many levels the two agreed.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_camera.hpp"
+#include "app/autoplay_coins.hpp"
 #include "app/autoplay_screen.hpp"
 #include "app/autoplay_verdict.hpp"
 
@@ -50,6 +54,7 @@ struct LevelResult {
     CameraShare camera;                 // the camera's blocked frames while the level was played
     std::optional<double> cameraLimit;  // the run's limit of blocked frames, percent, if any
     bool CameraOver() const { return cameraLimit && camera.Percent() > *cameraLimit; }
+    std::optional<CoinCheck> coins;  // the coin counter at the level's end, if it was read
 };
 
 std::string LevelLine(const LevelResult& result);
@@ -67,9 +72,10 @@ std::string SummaryLine(const std::vector<LevelResult>& results,
                         const std::vector<LevelId>& planned, double gameSeconds,
                         double wallSeconds);
 
-// 0 only when every level the run set out to play was completed and none of its results had
-// the camera blocked above the run's limit; 1 otherwise (a level stuck, failed or skipped, not
-// played because the run ended first, or above the camera limit).
+// 0 only when every level the run set out to play was completed, none of its results had the
+// camera blocked above the run's limit and the coin counter agreed with the screen at every
+// level it was read; 1 otherwise (a level stuck, failed or skipped, not played because the run
+// ended first, above the camera limit, or coins that moved by other than the screen said).
 int ExitCode(const std::vector<LevelResult>& results, const std::vector<LevelId>& planned);
 
 }  // namespace app::autoplay

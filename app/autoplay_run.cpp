@@ -4,6 +4,9 @@
 #include <cctype>
 #include <optional>
 
+#include <fmt/format.h>
+
+#include "app/autoplay_labels.hpp"
 #include "platform/core/world.hpp"
 
 namespace app::autoplay {
@@ -66,6 +69,11 @@ PolicyContext Run::Context() const {
 }
 
 void Run::OnGameplayLoaded() {
+    // Loaded again while a level was closed: it is recorded without its reading.
+    if (stage_ == Stage::Closing) {
+        Record(Outcome::Completed, std::move(closing_));
+        if (current_ >= settings_.levels.size()) return;
+    }
     // Loaded again while a level was played: it gave way to the next one without a result.
     if (stage_ == Stage::Playing) {
         Record(Outcome::Skipped);
@@ -84,6 +92,8 @@ bool Run::Tick() {
         bot_.OnSceneChanged();
         if (InGameplay())
             OnGameplayLoaded();
+        else if (stage_ == Stage::Closing)
+            Record(Outcome::Completed, std::move(closing_));
         else if (stage_ == Stage::Playing)
             stage_ = Stage::Heading;  // the level was left; the bot goes for it again
         if (current_ >= planned) return false;
@@ -101,8 +111,23 @@ bool Run::Tick() {
             const Outcome outcome = !ours                         ? Outcome::Skipped
                                     : end.verdict == Verdict::Won ? Outcome::Completed
                                                                   : Outcome::Failed;
-            Record(outcome, std::move(end));
+            if (outcome == Outcome::Completed) {
+                stage_ = Stage::Closing;
+                closing_ = std::move(end);
+                closingSince_ = Now();
+                verdictSeconds_ = Now() - since_;
+                verdictWallMilliseconds_ =
+                    std::chrono::duration<double, std::milli>(WallClock::now() - wallSince_)
+                        .count();
+            } else {
+                Record(outcome, std::move(end));
+            }
         }
+    }
+    if (stage_ == Stage::Closing) {
+        bool answer = false;
+        if (!Close(answer) && answer) bot_.Act(Context());
+        return current_ < planned;
     }
     // A level the bot sees it cannot take on (an item it cannot pay for) is stuck once the screen
     // has stayed so for a moment, without waiting for the limit.
@@ -116,21 +141,56 @@ bool Run::Tick() {
     return true;
 }
 
-void Run::Record(Outcome outcome, EndPanel end) {
+bool Run::Close(bool& answer) {
+    const ScreenView& view = bot_.View();
+    // The panel stands alone once one of its own buttons can be tapped and no video is offered;
+    // until then the bot answers what stands over it.
+    bool alone = false;
+    bool offered = false;
+    for (const ShownButton& b : view.buttons) {
+        if (Classify(b.label).kind == ButtonKind::Offer) offered = true;
+        if (b.Tappable() && b.path.compare(0, closing_.panel.size() + 1, closing_.panel + "/") == 0)
+            alone = true;
+    }
+    alone = alone && !offered;
+    answer = !alone;
+    CoinBook& coins = bot_.Coins();
+    const std::optional<int> still = coins.Still(Now());
+    const bool late = Now() - closingSince_ >= kCloseSeconds;
+    if (!late && (!alone || (coins.Shown() && !still))) return false;
+    std::optional<CoinCheck> check;
+    if (alone && still) {
+        for (const ShownText* t : view.TextsOf(closing_.panel))
+            if (std::optional<int> n = WholeNumber(t->text)) {
+                coins.Said(*n, fmt::format("the level's coins on {}", closing_.panel));
+                break;
+            }
+        check = coins.Close(*still);
+    }
+    Record(Outcome::Completed, std::move(closing_), std::move(check));
+    return true;
+}
+
+void Run::Record(Outcome outcome, EndPanel end, std::optional<CoinCheck> coins) {
     LevelResult r;
     r.level = settings_.levels[current_];
     r.outcome = outcome;
     r.shown = std::move(shown_);
+    r.coins = std::move(coins);
     shown_.reset();
+    const bool closed = stage_ == Stage::Closing;
+    // Coins earned in a level without its result may never land: count afresh from the next.
+    if (outcome != Outcome::Completed) bot_.Coins().Restart();
     // A panel that ended another level leaves the game on a road of its own: go for the next
     // level directly, as after a stuck or lost one.
     const bool endedElsewhere = outcome == Outcome::Skipped && end.verdict != Verdict::None;
     r.end = std::move(end);
     r.camera = camera_.Take();
     r.cameraLimit = settings_.cameraLimitPercent;
-    r.gameSeconds = Now() - since_;
+    r.gameSeconds = closed ? verdictSeconds_ : Now() - since_;
     r.wallMilliseconds =
-        std::chrono::duration<double, std::milli>(WallClock::now() - wallSince_).count();
+        closed ? verdictWallMilliseconds_
+               : std::chrono::duration<double, std::milli>(WallClock::now() - wallSince_).count();
     out_ << LevelLine(r);
     if (outcome == Outcome::Stuck) {
         const Decision last = bot_.Consider(Context());

@@ -24,6 +24,12 @@
 // run's exit code. The measurement reads the frame after the bot has looked and before it acts,
 // and changes nothing the bot does.
 //
+// A completed level is closed before its line is printed: the bot answers what stands over the
+// success panel (the doubled-coins offer and its result), and once the panel stands alone and the
+// coin counter is still, the run reads the counter and the panel's coins and checks them against
+// what the screen said since the level before (autoplay_coins.hpp); then the bot taps on. A
+// level that is not closed within kCloseSeconds is printed without the reading.
+//
 // Lifecycle: made before the first scene loads, over a World that outlives it; it prints to
 // `out` as levels end and the summary in Finish().
 #include <chrono>
@@ -57,6 +63,8 @@ struct RunSettings {
     std::string selectorScene = "LevelSelector";
 };
 
+inline constexpr double kCloseSeconds = 30.0;
+
 class Run {
   public:
     Run(engine::World& world, RunSettings settings, std::ostream& out);
@@ -73,10 +81,13 @@ class Run {
 
   private:
     using WallClock = std::chrono::steady_clock;
-    enum class Stage { Heading, Playing };
+    enum class Stage { Heading, Playing, Closing };
 
     void OnGameplayLoaded();
-    void Record(Outcome outcome, EndPanel end = {});
+    void Record(Outcome outcome, EndPanel end = {}, std::optional<CoinCheck> coins = {});
+    // While Closing: whether the level is closed now (it was recorded); else `answer` says
+    // whether the bot should answer what stands over the success panel.
+    bool Close(bool& answer);
     PolicyContext Context() const;
     double Now() const;
     bool InGameplay() const;
@@ -96,6 +107,11 @@ class Run {
     WallClock::time_point wallStart_;
     std::vector<LevelResult> results_;
     std::optional<LevelInPlay> shown_;  // what the HUD last showed while the level was played
+    // The completed level being closed: its end panel, and its times at the verdict.
+    EndPanel closing_;
+    double closingSince_ = 0.0;
+    double verdictSeconds_ = 0.0;
+    double verdictWallMilliseconds_ = 0.0;
 };
 
 }  // namespace app::autoplay

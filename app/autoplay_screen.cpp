@@ -234,6 +234,24 @@ const ShownMarker* ScreenView::NearestMarker() const {
     return best;
 }
 
+std::optional<int> ScreenView::CoinCounter() const {
+    for (const ShownText& t : texts) {
+        const size_t slash = t.path.rfind('/');
+        if (t.path.compare(slash + 1, std::string::npos, kCoinCounterName) != 0) continue;
+        if (std::optional<int> n = WholeNumber(t.text)) return n;
+    }
+    return std::nullopt;
+}
+
+std::vector<const ShownText*> ScreenView::TextsOf(std::string_view panel) const {
+    std::vector<const ShownText*> out;
+    for (const ShownText& t : texts)
+        if (!t.onButton && t.path.size() > panel.size() &&
+            t.path.compare(0, panel.size(), panel) == 0 && t.path[panel.size()] == '/')
+            out.push_back(&t);
+    return out;
+}
+
 ScreenView ScreenReader::Read() {
     ScreenView view;
     view.scene = world_.Scenes().ActiveSceneName();
@@ -279,8 +297,6 @@ ScreenView ScreenReader::Read() {
         t.path = o.Path();
         t.text = std::move(content);
         t.onButton = UnderButton(o);
-        if (!t.onButton && !view.coins && o.Name() == kCoinCounterName)
-            view.coins = WholeNumber(t.text);
         if (Below(o, kDialogueNames)) view.dialogue = true;
         view.texts.push_back(std::move(t));
     }
@@ -288,6 +304,11 @@ ScreenView ScreenReader::Read() {
     // The world: markers, the player and the camera.
     for (engine::SceneObject* m : world_.FindAllWithTag("Marker"))
         if (RendererShown(*m)) view.markers.push_back({m->Path(), m->GetTransform().Position()});
+    for (engine::SceneObject* p : world_.FindAllWithTag("Pickup"))
+        if (RendererShown(*p)) view.pickups.push_back({p->Path(), p->GetTransform().Position()});
+    if (const std::optional<engine::UiHit> hit = canvases.Raycast(screen * 0.5f);
+        hit && hit->object)
+        view.middleCoveredBy = hit->object->Path();
     engine::SceneObject* player = nullptr;
     for (engine::SceneObject* p : world_.FindAllWithTag("Player")) {
         auto* cc = p->GetComponent<engine::CharacterController>();

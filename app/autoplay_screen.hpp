@@ -10,11 +10,14 @@
 // - texts: every enabled Text with something to read, drawn with some opacity on the screen
 //   (not off it, nor clipped away by a mask);
 // - markers: active objects tagged "Marker" whose renderer (a shape or a sprite, on the object
-//   or below it) is shown;
+//   or below it) is shown; pickups likewise, tagged "Pickup" (a reward to take on the way, with
+//   its glow and its dot on the minimap);
+// - whether an interface element that takes the pointer covers the middle of the screen (a
+//   popup standing over the world), and which;
+// - the coin counter: the shown text named "CoinText" that reads a whole number;
 // - the player: the active object tagged "Player" (the one with an enabled character collider
 //   when there are several), where it stands and whether it walks;
 // - the heading of the active camera (the one tagged "MainCamera" when no camera is enabled);
-// - the coin counter: the whole number on the shown text named "CoinText";
 // - whether the dialogue box shows: a shown text below an object named "Dialog" or "DialogBox".
 // It reads the engine's UI, transform, camera and collider state only, never a game
 // component's fields.
@@ -23,6 +26,7 @@
 // a ScreenView is a plain snapshot that holds no pointers into the World.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -72,13 +76,18 @@ struct ScreenView {
     std::vector<ShownButton> buttons;
     std::vector<ShownText> texts;
     std::vector<ShownMarker> markers;
+    std::vector<ShownMarker> pickups;
     std::optional<PlayerView> player;
     std::optional<float> cameraYaw;  // degrees, as PlayerView::yaw
-    std::optional<int> coins;        // what the coin counter shows (it may be rolling)
     bool dialogue = false;           // the dialogue box shows
+    std::string middleCoveredBy;     // the element over the middle of the screen; empty if none
 
     // The nearest marker to the player (the first when there is no player).
     const ShownMarker* NearestMarker() const;
+    // The coin counter's number, when it is shown.
+    std::optional<int> CoinCounter() const;
+    // The shown texts below `panel` (a path) that are not on its buttons.
+    std::vector<const ShownText*> TextsOf(std::string_view panel) const;
 };
 
 class ScreenReader {

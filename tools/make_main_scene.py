@@ -607,10 +607,15 @@ def shape(name, kind, size, colour, glow=0.0, at=(0, 0, 0), rot=None, extra=None
     return o
 
 
+# The colour of a pickup on the minimap: apart from the task markers' gold.
+PICKUP_MAP_COLOUR = [0.35, 0.9, 1, 1]
+
+
 def pickup_look(name, prize):
     """A reward pickup's look, which its level includes under the pickup: a halo on the ground
-    that pulses, and the prize floating above it, turning and glowing. Not a task marker (no
-    "Marker" tag): the way on is the task points'."""
+    that pulses, and the prize floating above it, turning and glowing, with a light blue dot on
+    the minimap. Tagged "Pickup", not "Marker": a player (and the autoplay bot) sees it as
+    something to take on the way, while the way on is the task points'."""
     halo = shape("Halo", "Cylinder", (1.5, 0.02, 1.5), [1, 0.82, 0.25, 0.55], glow=0.9,
                  at=(0, 0.03, 0),
                  extra=[{"type": "ScaleTween", "fields": {
@@ -621,7 +626,10 @@ def pickup_look(name, prize):
     spin = {"name": "Prize", "transform": {"position": [0, 0.95, 0], "scale": [1.6, 1.6, 1.6]},
             "components": [{"type": "Rotate"}], "children": prize}
     write(SCENES / "main" / f"pickup_{name}.json",
-          {"objects": [{"name": "Look", "children": [halo, beam, spin]}]})
+          {"objects": [{"name": "Look", "tag": "Pickup",
+                        "components": [{"type": "MapMarker",
+                                        "fields": {"color": PICKUP_MAP_COLOUR}}],
+                        "children": [halo, beam, spin]}]})
 
 
 def pickup_looks():

@@ -76,11 +76,12 @@ void JobDon::DoubleCOins() {
 }
 
 engine::Routine JobDon::OfferAgainIfUnanswered(uint64_t request) {
-    co_await engine::WaitUntil([this, request] {
+    auto answeredOrGone = [this, request] {
         const AdManager* ads = AdManager::Instance.Get();
         return answered_ || WatchVideo::CurrentRequest() != request || !ads ||
                !ads->RewardedVideoPending();
-    });
+    };
+    co_await engine::WaitUntil(answeredOrGone);
     if (answered_ || !asking_) co_return;
     GetWorld().GetLog().Info("[JobDon] The video ended without its reward; the offer stays.");
     asking_ = false;

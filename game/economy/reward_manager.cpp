@@ -116,12 +116,13 @@ engine::Routine RewardManager::RequestVideo(std::function<void()> reward, std::s
             }
         });
     // Closed early, or failed to show: the ad manager lets go of the reward without an answer.
-    // (The condition holds a plain pointer to the answer, which this frame keeps alive.)
-    const Answer* answered = answer.get();
-    co_await engine::WaitUntil([answered] {
+    // The condition is named before the wait: g++ 12 destroys the captures of a lambda written
+    // inside a co_await expression twice (docs/architecture.md, "Routines").
+    auto answeredOrGone = [answer] {
         const AdManager* ads = AdManager::Instance.Get();
-        return *answered != Answer::None || !ads || !ads->RewardedVideoPending();
-    });
+        return *answer != Answer::None || !ads || !ads->RewardedVideoPending();
+    };
+    co_await engine::WaitUntil(std::move(answeredOrGone));
     if (*answer == Answer::None) {
         GetWorld().GetLog().Info("[RewardManager] The video {} ended without its reward.",
                                  placement);

@@ -287,7 +287,7 @@ std::optional<WalkStart> StartOf(CheckedScene& scene, const SceneObject& object)
 }
 
 void CheckReachable(Check& check, const engine::Component* component, const SceneObject& object,
-                    const engine::OrientedBox* trigger) {
+                    const engine::OrientedBox* trigger, std::string_view what) {
     if (!check.Full()) return;
     CheckedScene& scene = check.Scene();
     const auto start = StartOf(scene, object);
@@ -307,7 +307,7 @@ void CheckReachable(Check& check, const engine::Component* component, const Scen
     const std::string message = fmt::format(
         "the player cannot walk {} from {}: {}; the nearest place she can reach is {}, {:.1f} m "
         "away",
-        trigger ? "into this task point" : "to this marker", start->from,
+        trigger ? fmt::format("into {}", what) : std::string("to this marker"), start->from,
         StandsIn(scene, mesh, at, start->switchedOn), Place(*near), Across(*near, target));
     if (component)
         check.ErrorAt(*component, "", message);

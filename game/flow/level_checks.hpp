@@ -82,7 +82,9 @@ std::optional<WalkStart> StartOf(engine::content::CheckedScene& scene,
 // place much further away on foot than in a straight line) fires from the wrong room: that is
 // reported too. Under the full check only (it builds the navigation mesh).
 inline constexpr float kMarkerReach = 1.0f;
+// `what` names the trigger's object in the message.
 void CheckReachable(engine::content::Check& check, const engine::Component* component,
-                    const engine::SceneObject& object, const engine::OrientedBox* trigger);
+                    const engine::SceneObject& object, const engine::OrientedBox* trigger,
+                    std::string_view what = "this task point");
 
 }  // namespace game::checks

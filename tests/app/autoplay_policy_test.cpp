@@ -2,6 +2,7 @@
 // do, on screens made by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ ShownButton Button(const std::string& label, float x = 0, float y = 0) {
 class AutoplayPolicy : public ::testing::Test {
   protected:
     Decision Decide() { return policy.Decide(view, context, memory); }
+    void SortInScreenOrder() {
+        std::stable_sort(
+            view.buttons.begin(), view.buttons.end(),
+            [](const ShownButton& a, const ShownButton& b) { return a.center.y > b.center.y; });
+    }
     void Remove(const std::string& path) {
         std::erase_if(view.buttons, [&](const ShownButton& b) { return b.path == path; });
     }
@@ -157,7 +163,7 @@ TEST_F(AutoplayPolicy, TheItemPanelBuysWhatTheCoinsOnScreenCoverElseTheLevelIsBl
     view.buttons = {buy("Item0", 150), buy("Item1", 200), Button("Get all free"), Button("Home")};
     view.player = app::autoplay::PlayerView{};
     view.markers = {{"/Level/Point/Marker", {3, 0, 3}}};
-    view.coins = 350;
+    view.texts = {{"/UI/Coins/CoinText", "350"}};
 
     // While the counter rolls the bot reads no balance, and waits.
     Decision d = Decide();
@@ -212,6 +218,77 @@ TEST_F(AutoplayPolicy, TheDialogueBoxIsReadLineByLineAndTheBotWaitsWhileItsSpeak
     view.buttons.clear();
     view.dialogue = false;
     EXPECT_EQ(Decide().act, Decision::Act::Walk) << "the box closed: on to the marker";
+}
+
+TEST_F(AutoplayPolicy, InTheMenuTheFreeSpinComesFirstOnceAndTheStoreOnlyUnderTake) {
+    using Errands = app::autoplay::Errands;
+    context.place = PolicyContext::Place::Menus;
+    view.buttons = {Button("Play"), Button("Store"), Button("Free spin"), Button("Settings")};
+    Decision d = Decide();
+    EXPECT_EQ(d.path, "/UI/Free spin") << d.why;
+    EXPECT_EQ(d.errand, Decision::Errand::Spin);
+    context.errands.spun = true;
+    EXPECT_EQ(Decide().path, "/UI/Play") << "declining videos, the store is left alone";
+
+    // Taking them: the store, one of its videos, and its Back once that row has changed.
+    context.videos = app::autoplay::Videos::Take;
+    d = Decide();
+    EXPECT_EQ(d.path, "/UI/Store");
+    EXPECT_EQ(d.errand, Decision::Errand::OpenStore);
+    context.errands.store = Errands::Store::Open;
+    ShownButton coins = Button("Watch video", 0, 300), levels = Button("Watch video", 0, 200);
+    coins.path = "/Store/Coins/WatchButton";
+    levels.path = "/Store/Levels/WatchButton";
+    view.buttons = {levels, coins, Button("Back", 0, -300)};
+    view.texts = {{"/Store/Coins/Counter", "0/3"}, {"/Store/Levels/Counter", "0/5"}};
+    SortInScreenOrder();
+    d = Decide();
+    EXPECT_EQ(d.path, "/Store/Coins/WatchButton") << "the first in screen order";
+    EXPECT_EQ(d.errand, Decision::Errand::StoreVideo);
+    context.errands.store = Errands::Store::Watched;
+    context.errands.video = d.path;
+    context.errands.rowBefore = app::autoplay::TextsOf(view, "/Store/Coins");
+    context.errands.watchedAt = view.time;
+    EXPECT_EQ(Decide().act, Decision::Act::Wait) << "one video, not every one: " << Decide().why;
+    view.texts[0].text = "1/3";
+    d = Decide();
+    EXPECT_EQ(d.path, "/UI/Back");
+    EXPECT_EQ(d.errand, Decision::Errand::LeaveStore);
+    // With the row as it was, the store is left all the same after a while.
+    view.texts[0].text = "0/3";
+    view.time = context.errands.watchedAt + app::autoplay::kStoreWaitSeconds;
+    EXPECT_EQ(Decide().path, "/UI/Back");
+}
+
+TEST_F(AutoplayPolicy, TakingVideosTheBotGoesForAPickupOnItsWayOnceUnlessAPopupStandsOverIt) {
+    context.place = PolicyContext::Place::Level;
+    view.player = app::autoplay::PlayerView{};
+    view.markers = {{"/Level/Point/Marker", {0, 0, 8}}};
+    view.pickups = {{"/Level/Far/Look", {0, 0, 9}}, {"/Level/Near/Look", {3, 0, 0}}};
+    EXPECT_EQ(Decide().path, "/Level/Point/Marker") << "declining videos, pickups are left be";
+
+    context.videos = app::autoplay::Videos::Take;
+    Decision d = Decide();
+    EXPECT_EQ(d.path, "/Level/Near/Look");
+    EXPECT_TRUE(d.pickup);
+    memory.pickupsDone.insert("/Level/Near/Look");
+    EXPECT_EQ(Decide().path, "/Level/Far/Look");
+    memory.pickupsDone.insert("/Level/Far/Look");
+    EXPECT_EQ(Decide().path, "/Level/Point/Marker");
+
+    // Without a marker that shows the way the bot does not set out for a pickup.
+    memory.pickupsDone.clear();
+    view.markers.clear();
+    EXPECT_EQ(Decide().act, Decision::Act::Wait);
+
+    // The mystery gift's boxes over the world: a box is picked before anyone walks.
+    view.markers = {{"/Level/Point/Marker", {0, 0, 8}}};
+    view.middleCoveredBy = "/Canvas/MysteryGift/Boxes";
+    view.buttons = {Button("Box 1"), Button("Sprint")};
+    view.buttons[0].path = "/Canvas/MysteryGift/Boxes/Box1";
+    EXPECT_EQ(Decide().path, "/Canvas/MysteryGift/Boxes/Box1");
+    view.buttons.clear();
+    EXPECT_EQ(Decide().act, Decision::Act::Wait) << "nothing walks under a popup";
 }
 
 }  // namespace

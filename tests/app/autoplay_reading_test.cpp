@@ -217,7 +217,7 @@ TEST_F(AutoplayReading, TheItemPricesTheCoinCounterTheDialogueBoxAndAStartButton
     Button("StartTask", *canvas, {0, -450}, "Pour the milk");
 
     ScreenView view = Read();
-    EXPECT_EQ(view.coins, 350);
+    EXPECT_EQ(view.CoinCounter(), 350);
     EXPECT_FALSE(view.dialogue);
     std::vector<std::pair<std::string, std::optional<int>>> prices;
     for (const auto& b : view.buttons) {

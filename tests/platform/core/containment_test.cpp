@@ -62,10 +62,11 @@ const EntryPoint kEntryPoints[] = {
     {"wait condition", "wait condition of routine of /Host Host",
      [](World&, Host& host, Throw k) {
          host.StartRoutine([](Throw kind) -> Routine {
-             co_await WaitUntil([kind] {
+             auto raising = [kind] {
                  Raise(kind);
                  return true;
-             });
+             };
+             co_await WaitUntil(raising);
          }(k));
      }},
     {"delayed call", "delayed call 'Boom' of /Host Host",

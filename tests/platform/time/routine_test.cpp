@@ -97,7 +97,7 @@ TEST_F(Routines, NestedRoutinesRunToTheirEndAndPassExceptionsUp) {
         missing->SetActive(false);
     };
     auto caller = [&](bool& after) -> Routine {
-        co_await failing({});
+        co_await failing(Ref<SceneObject>());
         after = true;
     };
     bool after = false;
