@@ -39,6 +39,14 @@ void Bot::OnSceneChanged() {
     modeChosen_ = false;
     sceneSince_.reset();
     pickupSince_.clear();
+    blockedSince_.reset();
+}
+
+PolicyContext Bot::Completed(PolicyContext context) const {
+    context.modeChosen = modeChosen_;
+    context.errands = errands_;
+    context.coins = coins_.Still(view_.time);
+    return context;
 }
 
 uint64_t Bot::Signature() const {
@@ -63,8 +71,7 @@ const ScreenView& Bot::Look() {
 }
 
 void Bot::Act(PolicyContext context) {
-    context.modeChosen = modeChosen_;
-    context.errands = errands_;
+    context = Completed(context);
     const double now = view_.time;
     // A full-screen ad covers everything. In the window it stays until the player taps its close
     // button once the countdown shows it; headless the network closes it itself.
@@ -73,6 +80,7 @@ void Bot::Act(PolicyContext context) {
         sceneSince_ = now;  // the menus are looked at again once it is gone
         Release();
         walker_.Stop();
+        blockedSince_.reset();
         if (ads->fullScreen->closable && now - lastTap_ >= kTapGap) {
             lastTap_ = now;
             world_.GetLog().Debug("[Autoplay] close the ad \"{}\"", ads->fullScreen->label);
@@ -88,6 +96,10 @@ void Bot::Act(PolicyContext context) {
             if (glm::length(across) <= kPickupReach) memory_.pickupsDone.insert(p.path);
         }
     decision_ = policy_.Decide(view_, context, memory_);
+    if (!decision_.blocked)
+        blockedSince_.reset();
+    else if (!blockedSince_)
+        blockedSince_ = now;
     FollowPickups(decision_);
     if (context.place == PolicyContext::Place::Menus && now - *sceneSince_ < kMenuLookSeconds &&
         decision_.act == Decision::Act::Tap)
@@ -205,15 +217,11 @@ void Bot::Release() {
 }
 
 Decision Bot::Consider(PolicyContext context) const {
-    context.modeChosen = modeChosen_;
-    context.errands = errands_;
-    return policy_.Decide(view_, context, memory_);
+    return policy_.Decide(view_, Completed(context), memory_);
 }
 
 std::string Bot::ExplainButtons(const PolicyContext& context) const {
-    PolicyContext c = context;
-    c.modeChosen = modeChosen_;
-    c.errands = errands_;
+    const PolicyContext c = Completed(context);
     std::string out;
     for (const ShownButton& b : view_.buttons) {
         if (!out.empty()) out += '\n';

@@ -5,6 +5,9 @@
 // ui::ReleaseByPath, or walks with the Walker. It includes nothing of the game and reads no game
 // component: everything it knows comes from ScreenReader.
 //
+// It gives the policy the coin counter's reading once it is still (CoinBook::Still: the counter
+// rolls up or down for a while after a change), for the item panel's purchases.
+//
 // It gives up on a proceed, offer or decline button that it tapped three times with the screen
 // the same before each tap (a "Close" that closes nothing, a video that is not available), so
 // that it moves on to what else is shown; the memory of taps lasts for one visit to a scene.
@@ -54,10 +57,16 @@ class Bot {
     // The shown buttons with what the bot makes of each, one per line, for a stuck report.
     std::string ExplainButtons(const PolicyContext& context) const;
     std::string DescribeWalk() const { return walker_.Describe(); }
+    // Since when the bot has seen the level blocked (the policy's last decision), and why; none
+    // while it is not.
+    std::optional<double> BlockedSince() const { return blockedSince_; }
     CoinBook& Coins() { return coins_; }
     const Errands& RunErrands() const { return errands_; }
 
   private:
+    // The context with what the bot itself knows: the mode it chose, its errands, the coins once
+    // the counter is still.
+    PolicyContext Completed(PolicyContext context) const;
     void Tap(const Decision& decision);
     void Release();
     uint64_t Signature() const;
@@ -82,6 +91,7 @@ class Bot {
     Errands errands_;
     std::map<std::string, double> pickupSince_;  // when the bot first went for each pickup
     CoinBook coins_;
+    std::optional<double> blockedSince_;
 };
 
 }  // namespace app::autoplay

@@ -47,6 +47,8 @@ constexpr std::array kRules = {
     Rule{"cancel", ButtonKind::Decline},
     Rule{"later", ButtonKind::Decline},
     Rule{"not now", ButtonKind::Decline},
+    // Buying an item with coins, once the coin counter covers its price.
+    Rule{"buy", ButtonKind::Buy},
     // Moving on.
     Rule{"ok", ButtonKind::Proceed},
     Rule{"okay", ButtonKind::Proceed},
@@ -84,6 +86,8 @@ std::string_view KindName(ButtonKind kind) {
             return "decline";
         case ButtonKind::Deny:
             return "never tapped";
+        case ButtonKind::Buy:
+            return "purchase";
         case ButtonKind::Bonus:
             return "bonus";
         case ButtonKind::Store:

@@ -19,6 +19,7 @@ enum class ButtonKind {
     SkipLevel,  // a rewarded video that skips the level being played: never taken
     Decline,    // declines an offer: "No thanks", "Cancel"
     Deny,       // leaves or pauses the level, or opens a side screen: never tapped
+    Buy,        // buys an item the level needs with coins: "Buy" (tapped when the coins cover it)
     Bonus,      // a free reward of the menu: "Free spin", taken once in a run
     Store,      // the menu's store of video unlocks: visited once in a run that takes videos
     Other,      // anything else: a task or activity button in a level

@@ -55,6 +55,40 @@ Decision Wait(std::string why) {
     return d;
 }
 
+// The item panel of a level: a "Buy" (with the price its slot shows) whose price the resting coin
+// counter covers is tapped; with none covered, the video that gets every item is left to the offer
+// step under Videos::Take, and otherwise the level is blocked. Nothing when no Buy button is shown.
+std::optional<Decision> Items(const ScreenView& view, const PolicyContext& context,
+                              const TapMemory& memory) {
+    std::vector<const ShownButton*> buys;
+    for (const ShownButton& b : view.buttons)
+        if (Policy::KindOf(b) == ButtonKind::Buy && MayTap(b, memory)) buys.push_back(&b);
+    if (buys.empty()) return std::nullopt;
+    if (!context.coins) {
+        if (view.CoinCounter()) return Wait("the coin counter is still rolling");
+        Decision d = Wait("an item is for sale, and no coin counter is shown");
+        d.blocked = true;
+        return d;
+    }
+    const int coins = *context.coins;
+    const ShownButton* cheapest = nullptr;
+    for (const ShownButton* b : buys) {
+        if (*b->price <= coins)
+            return Tap(*b, fmt::format("buy the item for {} coins (the counter shows {})",
+                                       *b->price, coins));
+        if (!cheapest || *b->price < *cheapest->price) cheapest = b;
+    }
+    const bool videoOffered =
+        std::any_of(view.buttons.begin(), view.buttons.end(), [&](const ShownButton& b) {
+            return Policy::KindOf(b) == ButtonKind::Offer && MayTap(b, memory);
+        });
+    if (videoOffered && context.videos == Videos::Take) return std::nullopt;
+    Decision d = Wait(fmt::format("needs {} coins, has {}", *cheapest->price, coins));
+    if (videoOffered) d.why += " (the video that gets every item is declined)";
+    d.blocked = true;
+    return d;
+}
+
 // With nothing else to do, a prompt is answered with its "No thanks" or "Later" (a rating
 // prompt, a purchase), which never costs anything.
 Decision DeclineOrWait(const ScreenView& view, const TapMemory& memory, std::string why) {
@@ -151,7 +185,10 @@ std::string TextsOf(const ScreenView& view, const std::string& row) {
 
 ButtonKind Policy::KindOf(const ShownButton& button) {
     if (button.taskButton) return ButtonKind::Other;
-    return Classify(button.label).kind;
+    const ButtonKind kind = Classify(button.label).kind;
+    // A "Buy" without a price beside it is no purchase of the item panel: an activity's button.
+    if (kind == ButtonKind::Buy && !button.price) return ButtonKind::Other;
+    return kind;
 }
 
 Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
@@ -162,6 +199,9 @@ Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
     for (const ShownButton& b : view.buttons)
         if (KindOf(b) == ButtonKind::Proceed && MayTap(b, memory))
             return Tap(b, fmt::format("proceed \"{}\"", b.label));
+
+    if (context.place == Place::Level)
+        if (std::optional<Decision> buy = Items(view, context, memory)) return *buy;
 
     // The store's videos are the store errand's: one, not every one.
     using Store = Errands::Store;
@@ -186,6 +226,9 @@ Decision Policy::Decide(const ScreenView& view, const PolicyContext& context,
         case Place::Level:
             break;
     }
+
+    // A speaker is speaking: the box's Next or Close follows.
+    if (view.dialogue) return Wait("the dialogue box shows a line, and neither Next nor Close yet");
 
     for (const ShownButton& b : view.buttons)
         if (b.taskButton && MayTap(b, memory))
@@ -273,6 +316,15 @@ std::string Policy::WhyNot(const ShownButton& b, const ScreenView& view,
                "end)";
     if (kind == ButtonKind::Offer && context.videos == Videos::Decline)
         return "a rewarded video, declined (--autoplay-videos decline)";
+    if (kind == ButtonKind::Buy) {
+        if (context.place != Place::Level) return "a purchase: bought only in a level's item panel";
+        if (!context.coins) return "a purchase: tapped once the coin counter rests";
+        return *b.price <= *context.coins
+                   ? fmt::format("a purchase of {} coins, covered by the {} shown", *b.price,
+                                 *context.coins)
+                   : fmt::format("a purchase of {} coins, and the counter shows {}", *b.price,
+                                 *context.coins);
+    }
     if (kind == ButtonKind::Decline && !OfferShown(view))
         return "says no to a prompt: tapped when nothing else is on";
     if (context.place == Place::Menus) {

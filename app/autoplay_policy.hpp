@@ -9,13 +9,21 @@
 // 2. a rewarded-video offer: taken under Videos::Take; under Videos::Decline, while one is
 //    shown, its decline button ("No thanks", "Cancel"; "Close" is a proceed button already).
 //    A video that skips the level ("Skip level") is never taken: the bot is there to play it;
-// 3. in a level: the task button; then, under Videos::Take and while a marker shows the way,
-//    walking to the nearest reward pickup not yet gone for (one the player came within
-//    kPickupReach of, or walked to for kPickupSeconds, is gone for); then walking to the nearest
-//    marker; then any other button that is not in the deny list (in screen order, the one tapped
-//    longest ago first), then holding a held button when nothing else is on. While an element
-//    that takes the pointer covers the middle of the screen (a popup over the world: the mystery
-//    gift's boxes) the bot does not walk: it answers the popup's buttons;
+// 3. in a level: an item panel's "Buy" button (one with a price beside it; a "Buy" without one
+//    is an activity's button) whose price the coin counter covers (the coins read once the
+//    counter is still); with no price covered, the video that gets every item under
+//    Videos::Take, else the level cannot go on: the bot waits, blocked, saying what it lacks
+//    ("needs 300 coins, has 200");
+//    while the dialogue box shows a line without its Next or Close button (a speaker speaking):
+//    a wait;
+//    then the task buttons (the HUD's task button, a checkpoint's start button); then, under
+//    Videos::Take and while a marker shows the way, walking to the nearest reward pickup not yet
+//    gone for (one the player came within kPickupReach of, or walked to for kPickupSeconds, is
+//    gone for); then walking to the nearest marker; then any other button that is not in the
+//    deny list (in screen order, the one tapped longest ago first), then holding a held button
+//    when nothing else is on. While an element that takes the pointer covers the middle of the
+//    screen (a popup over the world: the mystery gift's boxes) the bot does not walk: it answers
+//    the popup's buttons;
 //    in the selector: the wanted mode's button (the mode buttons are its other buttons in screen
 //    order), then, once that mode was chosen, the level button labelled with the wanted level;
 // 4. with nothing else to do (outside the selector), a decline button ("No thanks", "Later"):
@@ -26,6 +34,7 @@
 //
 // Lifecycle: a plain object without state; the bot keeps the memory it is given.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -67,8 +76,9 @@ struct PolicyContext {
     Videos videos = Videos::Decline;
     int wantMode = 1;  // counted from 1, as the selector shows them
     int wantLevel = 1;
-    bool modeChosen = false;  // the wanted mode's button was tapped in this visit to the selector
-    Errands errands;          // the bot's own
+    bool modeChosen = false;   // the wanted mode's button was tapped in this visit to the selector
+    Errands errands;           // the bot's own
+    std::optional<int> coins;  // the coin counter, once it is still
 };
 
 // What the bot remembers of its taps in the current scene.
@@ -87,7 +97,10 @@ struct Decision {
     enum class Errand { None, Spin, OpenStore, StoreVideo, LeaveStore };
     Errand errand = Errand::None;  // the errand the tap does
     bool pickup = false;           // the walk goes for a reward pickup
-    std::string why;               // what it is, for the log; why it waits, for a report
+    // The level cannot go on from this screen by anything the bot may do (an item it cannot pay
+    // for): `why` says what it lacks.
+    bool blocked = false;
+    std::string why;  // what it is, for the log; why it waits, for a report
 };
 
 class Policy {

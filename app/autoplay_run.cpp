@@ -13,6 +13,9 @@ namespace app::autoplay {
 
 namespace {
 
+// How long the bot sees a level blocked before it reports it stuck.
+constexpr double kBlockedSeconds = 2.0;
+
 // Scene names match whatever their case, as the scene manager matches them.
 bool SameScene(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -126,6 +129,12 @@ bool Run::Tick() {
         if (!Close(answer) && answer) bot_.Act(Context());
         return current_ < planned;
     }
+    // A level the bot sees it cannot take on (an item it cannot pay for) is stuck once the screen
+    // has stayed so for a moment, without waiting for the limit.
+    if (const std::optional<double> blocked = bot_.BlockedSince();
+        current_ < planned && stage_ == Stage::Playing && blocked &&
+        Now() - *blocked >= kBlockedSeconds)
+        Record(Outcome::Stuck);
     if (current_ < planned && Now() - since_ >= settings_.limitSeconds) Record(Outcome::Stuck);
     if (current_ >= planned) return false;
     bot_.Act(Context());

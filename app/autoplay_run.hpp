@@ -10,11 +10,13 @@
 // A level's clock starts when the run begins going for it (at the start, or when the level
 // before has its result) and counts the frame clock's seconds (unscaled, so a paused game still
 // runs out of time). A level that shows no result within `limitSeconds` is stuck: the run
-// prints what the screen showed and goes on. After a stuck or failed level the run starts the
-// next one directly through `startLevel` (the menus would need a "Restart" or "Home", which the
-// bot never taps); after a completed one the bot taps on ("Next") as a player would. A new load
-// of the gameplay scene while a level is played without a result means the level gave way to
-// the next (a skip video): it is reported as skipped. A level left for another scene without a
+// prints what the screen showed and goes on. So is, sooner, a level the bot has seen blocked for
+// two seconds: one it cannot take on by anything it may do (an item panel whose prices the
+// coins on screen do not cover, with the video declined). After a stuck or failed level the run
+// starts the next one directly through `startLevel` (the menus would need a "Restart" or "Home",
+// which the bot never taps); after a completed one the bot taps on ("Next") as a player would. A
+// new load of the gameplay scene while a level is played without a result means the level gave way
+// to the next (a skip video): it is reported as skipped. A level left for another scene without a
 // result is gone for again, on the same clock.
 //
 // While a level is played the run also measures the camera of walking play (CameraWatch) and

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -31,8 +33,11 @@ namespace app::autoplay {
 
 namespace {
 
-constexpr const char* kTaskButtonName = "TaskPerfrome";
-constexpr const char* kCoinCounterName = "CoinText";
+// The task button of the HUD and a checkpoint's start button.
+constexpr std::array<std::string_view, 2> kTaskButtonNames = {"TaskPerfrome", "StartTask"};
+constexpr std::string_view kCoinCounterName = "CoinText";
+constexpr std::array<std::string_view, 2> kDialogueNames = {"Dialog", "DialogBox"};
+constexpr std::string_view kPriceName = "Price";
 constexpr float kRowTolerance = 24.0f;  // screen pixels: centres this close share a row
 constexpr float kShownAlpha = 0.01f;
 
@@ -78,10 +83,43 @@ bool UnderButton(const engine::SceneObject& o) {
     return false;
 }
 
-const engine::SceneObject* TaskButtonAbove(const engine::SceneObject& o) {
+template <size_t N>
+bool Named(const engine::SceneObject& o, const std::array<std::string_view, N>& names) {
+    return std::find(names.begin(), names.end(), o.Name()) != names.end();
+}
+
+template <size_t N>
+bool Below(const engine::SceneObject& o, const std::array<std::string_view, N>& names) {
     for (const engine::SceneObject* p = &o; p; p = p->Parent())
-        if (p->Name() == kTaskButtonName) return p;
-    return nullptr;
+        if (Named(*p, names)) return true;
+    return false;
+}
+
+// The whole number on a shown text in `o` or below it, those under an object named "Price"
+// first; `skip` (the button itself) is left out.
+std::optional<int> PriceIn(const engine::SceneObject& o, const engine::SceneObject* skip,
+                           bool underPrice, std::optional<int>& anyNumber) {
+    if (&o == skip) return std::nullopt;
+    underPrice = underPrice || o.Name() == kPriceName;
+    for (const auto& c : o.Components())
+        if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && t->IsActiveAndEnabled())
+            if (const std::optional<int> n = WholeNumber(t->GetText())) {
+                if (underPrice) return n;
+                if (!anyNumber) anyNumber = n;
+            }
+    for (const auto& child : o.Children())
+        if (child->ActiveSelf())
+            if (auto n = PriceIn(*child, skip, underPrice, anyNumber)) return n;
+    return std::nullopt;
+}
+
+// The price an item slot shows beside its Buy button: the slot is the button's parent.
+std::optional<int> PriceBeside(const engine::SceneObject& button) {
+    const engine::SceneObject* slot = button.Parent();
+    if (!slot) return std::nullopt;
+    std::optional<int> anyNumber;
+    if (auto price = PriceIn(*slot, &button, false, anyNumber)) return price;
+    return anyNumber;
 }
 
 // The texts a player reads on a button: its shown Text descendants, joined.
@@ -145,13 +183,14 @@ class ButtonWalk {
         ShownButton b;
         b.path = o.Path();
         CollectLabel(o, b.label);
-        b.taskButton = TaskButtonAbove(o) != nullptr;
+        b.taskButton = Below(o, kTaskButtonNames);
         // The task button's text is shown beside it, on its panel.
         if (b.label.empty() && b.taskButton && o.Parent()) CollectCaption(*o.Parent(), b.label);
         if (b.label.empty()) b.label = o.Name();
         b.hold = dynamic_cast<engine::HoldButton*>(&button) != nullptr;
         b.locked = !button.IsInteractable() || ShowsALock(o);
         if (rect) b.center = rect->ScreenCenter();
+        if (!b.taskButton && Classify(b.label).kind == ButtonKind::Buy) b.price = PriceBeside(o);
         out_.emplace_back(&o, std::move(b));
     }
 
@@ -258,6 +297,7 @@ ScreenView ScreenReader::Read() {
         t.path = o.Path();
         t.text = std::move(content);
         t.onButton = UnderButton(o);
+        if (Below(o, kDialogueNames)) view.dialogue = true;
         view.texts.push_back(std::move(t));
     }
 

@@ -5,7 +5,8 @@
 //   name), in screen order (top to bottom, then left to right), and whether a tap would be
 //   refused now (ui::CanClickByPath's reason, or a path that another shown button shares, which
 //   ClickByPath could not tell apart); a button wholly off the screen, or faded out by its
-//   canvas groups, is not listed;
+//   canvas groups, is not listed. A "Buy" button comes with the price its item slot shows (the
+//   whole number of a shown text beside it, under an object named "Price" first);
 // - texts: every enabled Text with something to read, drawn with some opacity on the screen
 //   (not off it, nor clipped away by a mask);
 // - markers: active objects tagged "Marker" whose renderer (a shape or a sprite, on the object
@@ -16,7 +17,8 @@
 // - the coin counter: the shown text named "CoinText" that reads a whole number;
 // - the player: the active object tagged "Player" (the one with an enabled character collider
 //   when there are several), where it stands and whether it walks;
-// - the heading of the active camera (the one tagged "MainCamera" when no camera is enabled).
+// - the heading of the active camera (the one tagged "MainCamera" when no camera is enabled);
+// - whether the dialogue box shows: a shown text below an object named "Dialog" or "DialogBox".
 // It reads the engine's UI, transform, camera and collider state only, never a game
 // component's fields.
 //
@@ -39,11 +41,14 @@ namespace app::autoplay {
 struct ShownButton {
     std::string path;
     std::string label;
-    glm::vec2 center{0.0f};   // screen pixels, origin bottom-left
-    bool hold = false;        // a HoldButton: held down, never tapped
-    bool locked = false;      // shows a lock, or is not interactable
-    bool taskButton = false;  // the HUD's task button: "TaskPerfrome" or below it
-    std::string refusal;      // why a tap would be refused now; empty when a player could tap it
+    glm::vec2 center{0.0f};  // screen pixels, origin bottom-left
+    bool hold = false;       // a HoldButton: held down, never tapped
+    bool locked = false;     // shows a lock, or is not interactable
+    // A task button, tapped whatever it says: the HUD's task button ("TaskPerfrome") or a
+    // checkpoint's start button ("StartTask"), or below one of them.
+    bool taskButton = false;
+    std::optional<int> price;  // a "Buy" button: the price its item slot shows
+    std::string refusal;       // why a tap would be refused now; empty when a player could tap it
     bool Tappable() const { return refusal.empty(); }
 };
 
@@ -74,6 +79,7 @@ struct ScreenView {
     std::vector<ShownMarker> pickups;
     std::optional<PlayerView> player;
     std::optional<float> cameraYaw;  // degrees, as PlayerView::yaw
+    bool dialogue = false;           // the dialogue box shows
     std::string middleCoveredBy;     // the element over the middle of the screen; empty if none
 
     // The nearest marker to the player (the first when there is no player).

@@ -1145,6 +1145,42 @@ def portrait_sprite(name, s=256):
 SPRITES = []  # (name, file, (w, h)) in the order art.json lists them
 
 
+# --- the items a level needs (the item panel's pictures) -----------------------------------------
+
+def frying_pan_sprite(s=192):
+    """A frying pan seen from above, its wooden handle to the upper right."""
+    pic = Picture(s, s)
+    k = s / 192
+    cx, cy = 82 * k, 106 * k
+    pic.paint(segment(128 * k, 82 * k, 178 * k, 44 * k, 11 * k), hex_color("5c3b1c"))
+    pic.paint(segment(130 * k, 80 * k, 176 * k, 46 * k, 8 * k), hex_color("9a6632"))
+    pic.paint(circle(cx, cy + 4 * k, 66 * k), (0, 0, 0), alpha=0.25)
+    pic.paint(circle(cx, cy, 66 * k), hex_color("2f343b"))
+    pic.paint(circle(cx, cy, 54 * k), vgrad(hex_color("5d6673"), hex_color("3b424c"),
+                                            cy - 54 * k, cy + 54 * k))
+    pic.paint(arc(cx, cy, 40 * k, 6 * k, 200, 250), WHITE, alpha=0.35)
+    return pic
+
+
+def basket_sprite(s=192):
+    """A woven picnic basket with its handle up."""
+    pic = Picture(s, s)
+    k = s / 192
+    pic.paint(arc(96 * k, 96 * k, 58 * k, 13 * k, 180, 360), hex_color("7a4b22"))
+    body = polygon([(30 * k, 96 * k), (162 * k, 96 * k), (146 * k, 172 * k), (46 * k, 172 * k)])
+    pic.paint(lambda x, y: body(x, y - 4 * k), (0, 0, 0), alpha=0.25)
+    pic.paint(body, hex_color("c98f4a"))
+    for i in range(4):
+        y = (110 + i * 18) * k
+        pic.paint(intersect(body, rrect(96 * k, y, 80 * k, 3 * k, 1.5 * k)), hex_color("9a6632"))
+    for i in range(7):
+        x = (48 + i * 16) * k
+        pic.paint(intersect(body, rrect(x, 134 * k, 2 * k, 40 * k, 1 * k)), hex_color("a8743b"),
+                  alpha=0.8)
+    pic.paint(rrect(96 * k, 96 * k, 70 * k, 9 * k, 4 * k), hex_color("8a5a2b"))
+    return pic
+
+
 def save_sprite(name, pic, file=None):
     file = file or f"sprites/{name_to_file(name)}.png"
     size = pic.save(file)
@@ -1210,6 +1246,8 @@ def sprites(dress_patterns, phone_patterns, watch_patterns):
         total += save_sprite(f"Watch{i}Thumb", watch_thumb(128, p))
     for name in PORTRAITS:
         total += save_sprite(f"Portrait{name}", portrait_sprite(name))
+    total += save_sprite("ItemFryingPan", frying_pan_sprite())
+    total += save_sprite("ItemBasket", basket_sprite())
     return total
 
 

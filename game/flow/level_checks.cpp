@@ -126,6 +126,21 @@ std::string Describe(const LevelOfObject& level) {
     return fmt::format("mode {} level {}", level.mode + 1, level.level + 1);
 }
 
+void Mistake(Check& check, std::string_view field, std::string message) {
+    if (check.Full())
+        check.Error(field, std::move(message));
+    else
+        check.Warning(field, std::move(message));
+}
+
+void MistakeAt(Check& check, const engine::Component& component, std::string_view field,
+               std::string message) {
+    if (check.Full())
+        check.ErrorAt(component, field, std::move(message));
+    else
+        check.WarningAt(component, field, std::move(message));
+}
+
 void CheckWait(Check& check, std::string_view field, float seconds) {
     if (!std::isfinite(seconds))
         check.Error(field, "a wait must be a number of seconds");

@@ -35,6 +35,12 @@ std::optional<LevelOfObject> LevelOf(const engine::content::CheckedScene& scene,
 // "mode 2 level 3", counted from 1 as the selection screen and --level count.
 std::string Describe(const LevelOfObject& level);
 
+// A designer's mistake that the game copes with (a talk never played, a price no one can pay
+// without a video): an error under --check-content, a warning at a load, which it does not stop.
+void Mistake(engine::content::Check& check, std::string_view field, std::string message);
+void MistakeAt(engine::content::Check& check, const engine::Component& component,
+               std::string_view field, std::string message);
+
 // A time in seconds that a task waits: negative, not a number or longer than kLongestWait is an
 // error of `field`.
 inline constexpr float kLongestWait = 60.0f;

@@ -29,6 +29,7 @@ TEST(AutoplayLabels, LabelsAreReadWordByWordWhateverTheirSpelling) {
         {"Got it!", ButtonKind::Proceed},
         {"Next mode", ButtonKind::Proceed},
         {"Start", ButtonKind::Proceed},
+        {"Buy", ButtonKind::Buy},
         {"Restart", ButtonKind::Deny},
         {"PauseBtn", ButtonKind::Deny},
         {"More Games", ButtonKind::Deny},
@@ -149,6 +150,74 @@ TEST_F(AutoplayPolicy, TheSelectorsModesCountInScreenOrderAndLevelsByTheirLabel)
     EXPECT_EQ(Decide().act, Decision::Act::Wait) << "a level list the bot did not open";
     context.modeChosen = true;
     EXPECT_EQ(Decide().path, "/UI/3");
+}
+
+TEST_F(AutoplayPolicy, TheItemPanelBuysWhatTheCoinsOnScreenCoverElseTheLevelIsBlocked) {
+    context.place = PolicyContext::Place::Level;
+    const auto buy = [](const std::string& slot, int price) {
+        ShownButton b = Button("Buy");
+        b.path = "/UI/ItemPop/" + slot + "/Buy";
+        b.price = price;
+        return b;
+    };
+    view.buttons = {buy("Item0", 150), buy("Item1", 200), Button("Get all free"), Button("Home")};
+    view.player = app::autoplay::PlayerView{};
+    view.markers = {{"/Level/Point/Marker", {3, 0, 3}}};
+    view.texts = {{"/UI/Coins/CoinText", "350"}};
+
+    // While the counter rolls the bot reads no balance, and waits.
+    Decision d = Decide();
+    EXPECT_EQ(d.act, Decision::Act::Wait) << d.why;
+    EXPECT_FALSE(d.blocked);
+    context.coins = 350;
+    EXPECT_EQ(Decide().path, "/UI/ItemPop/Item0/Buy") << "buys before it walks";
+
+    // One item left that the coins do not cover: blocked, with what it lacks, unless the run
+    // takes the video that gets every item.
+    Remove("/UI/ItemPop/Item0/Buy");
+    context.coins = 150;
+    d = Decide();
+    EXPECT_EQ(d.act, Decision::Act::Wait);
+    EXPECT_TRUE(d.blocked);
+    EXPECT_EQ(d.why, "needs 200 coins, has 150 (the video that gets every item is declined)");
+    context.videos = app::autoplay::Videos::Take;
+    EXPECT_EQ(Decide().path, "/UI/Get all free");
+    memory.givenUp.insert("/UI/Get all free");  // the video was never available
+    d = Decide();
+    EXPECT_TRUE(d.blocked);
+    EXPECT_EQ(d.why, "needs 200 coins, has 150");
+
+    // Everything owned: the panel's Start (and a "Not Enough coins" popup's OK) go first.
+    view.buttons = {Button("OK"), Button("Start"), Button("Home")};
+    EXPECT_EQ(Decide().path, "/UI/OK");
+    Remove("/UI/OK");
+    EXPECT_EQ(Decide().path, "/UI/Start");
+
+    // A "Buy" with no price beside it is an activity's button, tapped as any other.
+    view.buttons = {Button("Buy")};
+    view.markers.clear();
+    d = Decide();
+    EXPECT_EQ(d.path, "/UI/Buy");
+    EXPECT_FALSE(d.blocked);
+}
+
+TEST_F(AutoplayPolicy, TheDialogueBoxIsReadLineByLineAndTheBotWaitsWhileItsSpeakerSpeaks) {
+    context.place = PolicyContext::Place::Level;
+    view.player = app::autoplay::PlayerView{};
+    view.markers = {{"/Level/Point/Marker", {3, 0, 3}}};
+    view.dialogue = true;
+    view.buttons = {Button("Next")};
+    EXPECT_EQ(Decide().path, "/UI/Next");
+    // Between the lines (the speaker's animation) neither button shows: no walking meanwhile.
+    view.buttons.clear();
+    const Decision d = Decide();
+    EXPECT_EQ(d.act, Decision::Act::Wait) << d.why;
+    EXPECT_FALSE(d.blocked);
+    view.buttons = {Button("Close")};
+    EXPECT_EQ(Decide().path, "/UI/Close");
+    view.buttons.clear();
+    view.dialogue = false;
+    EXPECT_EQ(Decide().act, Decision::Act::Walk) << "the box closed: on to the marker";
 }
 
 TEST_F(AutoplayPolicy, InTheMenuTheFreeSpinComesFirstOnceAndTheStoreOnlyUnderTake) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,41 @@ TEST_F(AutoplayReading, AWinIsTheSuccessPanelAsShownNeverAWordInSomeText) {
                 << b.refusal;
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(AutoplayReading, TheItemPricesTheCoinCounterTheDialogueBoxAndAStartButtonAreRead) {
+    Text("CoinText", MakeRect("Coins", *canvas, {-800, 450}, {300, 100}), {0, 0}, "350");
+    engine::SceneObject& items = MakeImage("ItemPop", *canvas, {0, 0}, {1200, 800});
+    float x = -300;
+    for (const char* price : {"150", "200"}) {
+        engine::SceneObject& slot =
+            MakeImage(std::string("Item") + price, items, {x, 100}, {200, 200});
+        Text("Text", MakeRect("Price", slot, {0, -120}, {240, 64}), {0, 0}, price);
+        Button("Buy", slot, {0, -220}, "Buy");
+        x += 400;
+    }
+    Button("StartTask", *canvas, {0, -450}, "Pour the milk");
+
+    ScreenView view = Read();
+    EXPECT_EQ(view.CoinCounter(), 350);
+    EXPECT_FALSE(view.dialogue);
+    std::vector<std::pair<std::string, std::optional<int>>> prices;
+    for (const auto& b : view.buttons) {
+        if (b.label == "Buy") prices.emplace_back(b.path, b.price);
+        if (b.path == "/Canvas/StartTask") {
+            EXPECT_TRUE(b.taskButton) << "tapped whatever it says";
+        }
+    }
+    EXPECT_EQ(prices,
+              (std::vector<std::pair<std::string, std::optional<int>>>{
+                  {"/Canvas/ItemPop/Item150/Buy", 150}, {"/Canvas/ItemPop/Item200/Buy", 200}}));
+
+    // The dialogue box shows as long as a text of it does, with or without its buttons.
+    engine::SceneObject& box = MakeImage("Dialog", *canvas, {0, -300}, {1400, 300});
+    Text("Line", box, {0, 0}, "Good morning!");
+    EXPECT_TRUE(Read().dialogue);
+    box.SetActive(false);
+    EXPECT_FALSE(Read().dialogue);
 }
 
 TEST(AutoplayLevelInPlay, TheHudsTagNamesTheModeAndLevel) {

@@ -4,6 +4,7 @@
 // puts the family car under the player's control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,9 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "app/game_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/prefs/pref_store.hpp"
 
 namespace {
 
@@ -42,6 +46,88 @@ TEST(ShippedLevels, TheBotCompletesALevelOfEachMode) {
     }
 }
 
+// "M:L" of the level whose data object is `data`, counted from 1, from the gameplay scene's lists.
+std::string LevelOf(const std::string& data) {
+    const nlohmann::json scene =
+        nlohmann::json::parse(ReadFile(kContent + "/scenes/MainScene.json"));
+    for (const nlohmann::json& object : scene["objects"]) {
+        if (object.value("name", "") != "Manager") continue;
+        const nlohmann::json& modes = object["components"][0]["fields"]["gameModes"];
+        for (size_t m = 0; m < modes.size(); ++m)
+            for (size_t l = 0; l < modes[m]["levels"].size(); ++l)
+                if (modes[m]["levels"][l].value("levelsData", "") == data)
+                    return std::to_string(m + 1) + ":" + std::to_string(l + 1);
+    }
+    ADD_FAILURE() << "no level " << data;
+    return "";
+}
+
+std::string Autoplay(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--content", kContent, "--autoplay", "--autoplay-limit",
+                                     "120"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out, err;
+    app::Main(args, out, err);
+    return out.str() + err.str();
+}
+
+TEST(ShippedLevels, TheBotReadsTheTalksAndStartsTheCheckpointsOfTheirLevels) {
+    // Breakfast in bed opens in a talk that hands over to walking; the spider prank has a talk
+    // between its task buttons (a chat task point); the glass of milk is a chain of checkpoints,
+    // the first walked into, the others started by their buttons, the last starting the talk
+    // whose last line completes the level.
+    for (const char* data :
+         {"/Levels/BreakfastInBed", "/Levels/SpiderPrank", "/Levels/GlassOfMilk"}) {
+        const std::string out = Autoplay({"--level", LevelOf(data)});
+        EXPECT_NE(out.find("1 of 1 level completed, 0 stuck, 0 failed"), std::string::npos)
+            << data << "\n"
+            << out;
+    }
+}
+
+TEST(ShippedLevels, TheBotBuysTheItemsTheCoinsOnScreenCoverOrSaysWhatItLacks) {
+    const std::string level = LevelOf("/Levels/PancakeSunday");
+    const auto store =
+        std::filesystem::temp_directory_path() / ("hw-shipped-items-" + std::to_string(::getpid()));
+    struct Case {
+        int coins;
+        bool completed;
+        int basket;  // owned afterwards
+        int coinsAfter;
+    };
+    // The pan costs 150 and the basket 200; the level pays 200.
+    for (const Case c : {Case{400, true, 1, 250}, Case{300, false, 0, 150}}) {
+        SCOPED_TRACE(c.coins);
+        std::filesystem::remove_all(store);
+        {
+            engine::WorldOptions options;
+            options.logToStderr = false;
+            options.dataDir = store;
+            engine::World world(options);
+            world.Prefs().SetInt("TotalCoins", c.coins);
+        }
+        const std::string out = Autoplay({"--level", level, "--data-dir", store.string()});
+        if (c.completed) {
+            EXPECT_NE(out.find("1 of 1 level completed"), std::string::npos) << out;
+        } else {
+            // Stuck on the panel, saying why, as soon as the coins rest after the first purchase.
+            EXPECT_NE(out.find("0 of 1 level completed, 1 stuck"), std::string::npos) << out;
+            EXPECT_NE(out.find("the bot waited: needs 200 coins, has 150 (the video that gets "
+                               "every item is declined)"),
+                      std::string::npos)
+                << out;
+        }
+        engine::WorldOptions options;
+        options.logToStderr = false;
+        options.dataDir = store;
+        engine::World world(options);
+        EXPECT_EQ(world.Prefs().GetInt("ItemFryingPan"), 1) << "bought with coins";
+        EXPECT_EQ(world.Prefs().GetInt("ItemPicnicBasket"), c.basket);
+        EXPECT_EQ(world.Prefs().GetInt("TotalCoins"), c.coinsAfter);
+    }
+    std::filesystem::remove_all(store);
+}
+
 TEST(ShippedLevels, TheWorkedExampleOfTheLevelsPageIsTheShippedLevel) {
     using nlohmann::json;
     const std::string page = ReadFile(std::string(HW_SOURCE_DIR) + "/docs/levels.md");
@@ -51,7 +137,8 @@ TEST(ShippedLevels, TheWorkedExampleOfTheLevelsPageIsTheShippedLevel) {
     const json example = json::parse(page.substr(begin + 8, end - begin - 8));
     EXPECT_EQ(example, json::parse(ReadFile(kContent + "/scenes/levels/feed_the_bunny.json")));
 
-    // Its record, as the page gives it, is the last of its mode's list in the scene.
+    // Its record, as the page gives it, is one of its mode's list in the scene (levels added after
+    // it follow it).
     const size_t at = page.find("`{\"levelsData\": \"/Levels/FeedTheBunny\"");
     ASSERT_NE(at, std::string::npos);
     const json record = json::parse(page.substr(at + 1, page.find('`', at + 1) - at - 1));
@@ -60,7 +147,8 @@ TEST(ShippedLevels, TheWorkedExampleOfTheLevelsPageIsTheShippedLevel) {
     for (const json& object : scene["objects"]) {
         if (object.value("name", "") != "Manager") continue;
         found = true;
-        EXPECT_EQ(object["components"][0]["fields"]["gameModes"][2]["levels"].back(), record);
+        const json& levels = object["components"][0]["fields"]["gameModes"][2]["levels"];
+        EXPECT_NE(std::find(levels.begin(), levels.end(), record), levels.end()) << record;
     }
     EXPECT_TRUE(found);
 }

@@ -93,6 +93,9 @@ const WorksOn kWorksOn[] = {
     {"BedtimeStory", "button 0", "/House/KidsRoom/Furniture/BoyBed"},
     {"BedtimeStory", "button 1", "/Levels/BedtimeStory/NightLight"},
     {"BedtimeStory", "point LightPoint", "none"},  // where he stands for the night light
+    {"PancakeSunday", "button 1", "/Levels/PancakeSunday/NewPan"},  // fries the pancakes
+    {"SpiderPrank", "button 1", "none"},                            // watches Dad spot it
+    {"SpiderPrank", "button 2", "none"},                            // waves: only a toy
 };
 
 const WorksOn* Named(const std::string& level, const std::string& task) {
